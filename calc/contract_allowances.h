@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nuvaro {
+
+enum class ContractType { Personal, Official };
+
+inline constexpr std::string_view kTransportPrefix = " مبلغ بدل النقل ";
+inline constexpr std::string_view kMandatePrefix = " مبلغ الانتداب ";
+inline constexpr std::string_view kHousingPrefix = " مبلغ بدل السكن ";
+inline constexpr std::string_view kEndOfServicePrefix = " استحقاق نهاية الخدمة ";
+inline constexpr std::string_view kYearsPrompt = "عدد سنوات الخدمة";
+
+/// @brief The transport allowance of a monthly salary: "300", "350" or "400".
+std::string_view ContractTransport(double salary);
+
+/// @brief The mandate per-diem of a monthly salary: "113", "150", "300" or "450".
+std::string_view ContractMandate(double salary);
+
+/// @brief Three monthly salaries, and never less than 8000.
+double ContractHousing(double salary);
+
+/// @brief Half the salary a year on a personal contract, a quarter on an official one, times
+/// the years, at most 50000. None (a refusal) when the years text is not a whole number in
+/// decimal digits, the list's prompt included.
+std::optional<double> ContractEndOfService(double salary, ContractType contract,
+                                           std::string_view yearsText);
+
+/// @brief A result line: prefix, amount text and " ريال ".
+std::string ContractLine(std::string_view prefix, std::string_view amountText);
+
+}  // namespace nuvaro

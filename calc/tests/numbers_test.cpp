@@ -1,0 +1,80 @@
+#include "numbers.h"
+
+#include <gtest/gtest.h>
+
+namespace nuvaro {
+namespace {
+
+TEST(LeadingNumberTest, ReadsTheNumberAtTheStart) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"4250", 4250},
+        {"  4250  ", 4250},
+        {"1 2\t3\n4", 1234},  // blanks, tabs and line feeds anywhere are skipped
+        {"-12.5", -12.5},
+        {"+7", 7},
+        {"12.5.3", 12.5},  // a second full stop ends the number
+        {".5", 0.5},
+        {"12abc", 12},
+        {"abc12", 0},
+        {"", 0},
+        {"-", 0},
+        {".", 0},
+        {"١٢٣", 0},  // Arabic-Indic digits are not digits of the number
+        {"1e3", 1},  // no exponent
+        {"1,000", 1},
+        {"1234567890123456789012345678901234567890", 1.234567890123456789e39},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(AmountTextTest, WritesTheGeneralForm) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {62.5, "62.5"},
+        {700, "700"},
+        {218.18, "218.18"},
+        {0, "0"},
+        {-0.0, "0"},
+        {0.1 + 0.2, "0.3"},  // 15 significant digits hide the binary error
+        {123456789012.345, "123456789012.345"},
+        {100.25, "100.25"},
+        {50000, "50000"},
+        {1.0 / 3, "0.333333333333333"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AmountText(c.value), c.text) << c.value;
+}
+
+TEST(SevenDigitSearchValueTest, KeepsSevenSignificantDigits) {
+    const struct {
+        const char* picked;
+        double searched;
+    } cases[] = {
+        {"4250", 4250},
+        {"4250.75", 4250.75},
+        {"12345.67", 12345.67},    // seven digits are searched as written
+        {"123456.78", 123456.8},   // eight digits are rounded to seven first
+        {"9999999", 9999999},
+        {"12345678", 12345680},
+        {"0.1", 0.1},
+    };
+    for (const auto& c : cases) {
+        const auto single = SingleValueOf(c.picked);
+        ASSERT_TRUE(single) << c.picked;
+        EXPECT_EQ(SevenDigitSearchValue(*single), c.searched) << c.picked;
+    }
+}
+
+TEST(SingleValueOfTest, RefusesWhatIsNoSingleNumber) {
+    EXPECT_FALSE(SingleValueOf("abc"));
+    EXPECT_FALSE(SingleValueOf(""));
+    EXPECT_FALSE(SingleValueOf(std::string(60, '9')));
+    EXPECT_EQ(SingleValueOf(" 07 "), 7.0f);
+}
+
+}  // namespace
+}  // namespace nuvaro

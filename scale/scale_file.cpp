@@ -1,0 +1,163 @@
+#include "scale_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "cp1256.h"
+#include "file_io.h"
+
+namespace nuvaro {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::int16_t> WholeSixteenBit(double value) {
+    if (value != std::trunc(value) || value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+std::optional<ScanError> CheckKeyFields(RawRecord& record) {
+    const auto notANumber = [&](std::size_t field) {
+        return ScanError{ScanFault::NotANumber, record.firstLine + field - 1, field, 0};
+    };
+    const auto job = KeyFieldValue(record.lines[0]);
+    if (!job) return notANumber(1);
+    const auto level = KeyFieldValue(record.lines[1]);
+    if (!level) return notANumber(2);
+    const auto degreeNumber = KeyFieldValue(record.lines[2]);
+    if (!degreeNumber) return notANumber(3);
+    const auto degree = WholeSixteenBit(*degreeNumber);
+    if (!degree) return ScanError{ScanFault::DegreeOutOfRange, record.firstLine + 2, 3, 0};
+    const auto base = KeyFieldValue(record.lines[3]);
+    if (!base) return notANumber(4);
+    const auto net = KeyFieldValue(record.lines[8]);
+    if (!net) return notANumber(9);
+    record.job = *job;
+    record.level = *level;
+    record.degree = *degree;
+    record.baseSalary = *base;
+    record.netSalary = *net;
+    return std::nullopt;
+}
+
+std::string FieldName(std::size_t field) {
+    switch (field) {
+        case 1:
+            return "رمز العمل";
+        case 2:
+            return "رمز المستوى";
+        case 3:
+            return "الدرجة";
+        case 4:
+            return "الراتب";
+        default:
+            return "الصافي";
+    }
+}
+
+}  // namespace
+
+std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder) {
+    return programFolder / "awa";
+}
+
+std::optional<double> KeyFieldValue(std::string_view text) {
+    text = TrimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int digits = 0;
+    int stops = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && stops == 0) {
+            ++stops;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (stops == 0 && digits <= 15) {  // most key fields: a whole number, exact as a double
+        std::int64_t whole = 0;
+        for (const char c : text) whole = whole * 10 + (c - '0');
+        return static_cast<double>(negative ? -whole : whole);
+    }
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<std::int16_t> DegreeValue(std::string_view text) {
+    const auto value = KeyFieldValue(text);
+    if (!value) return std::nullopt;
+    return WholeSixteenBit(*value);
+}
+
+std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
+                                       const std::function<void(const RawRecord&)>& onRecord) {
+    const FilePtr handle = OpenFile(file, "rb");
+    if (!handle) return ScanError{ScanFault::CannotOpen, 0, 0, 0};
+    LineReader reader(handle.get());
+    RawRecord record;
+    std::size_t linesSoFar = 0;
+    for (;;) {
+        // The end of the file is looked for only before the first line of a record.
+        for (std::size_t field = 0; field < kLinesPerRecord; ++field) {
+            const auto status = reader.Next(record.lines[field]);
+            if (status == LineReader::Status::Error) {
+                return ScanError{ScanFault::CannotRead, linesSoFar + 1, field + 1, 0};
+            }
+            if (status == LineReader::Status::End) {
+                if (field == 0) return std::nullopt;
+                return ScanError{ScanFault::IncompleteRecord, record.firstLine, field + 1, field};
+            }
+            if (field == 0) record.firstLine = linesSoFar + 1;
+            ++linesSoFar;
+        }
+        if (auto fault = CheckKeyFields(record)) return fault;
+        onRecord(record);
+    }
+}
+
+ScaleRecord ToScaleRecord(const RawRecord& raw) {
+    const auto& l = raw.lines;
+    return ScaleRecord{Cp1256ToUtf8(l[0]), Cp1256ToUtf8(l[1]), Cp1256ToUtf8(l[2]),
+                       Cp1256ToUtf8(l[3]), Cp1256ToUtf8(l[4]), Cp1256ToUtf8(l[5]),
+                       Cp1256ToUtf8(l[6]), Cp1256ToUtf8(l[7]), Cp1256ToUtf8(l[8]),
+                       Cp1256ToUtf8(l[9]), Cp1256ToUtf8(l[10])};
+}
+
+std::string DescribeScanError(const ScanError& error) {
+    const std::string where = "في ملف البيانات awa، السطر " + std::to_string(error.line) + ": ";
+    switch (error.fault) {
+        case ScanFault::CannotOpen:
+            return "تعذر فتح ملف البيانات awa";
+        case ScanFault::CannotRead:
+            return "تعذرت قراءة ملف البيانات awa عند السطر " + std::to_string(error.line);
+        case ScanFault::NotANumber:
+            return where + FieldName(error.field) + " ليس رقما";
+        case ScanFault::DegreeOutOfRange:
+            return where + "الدرجة ليست عددا صحيحا بين -32768 و32767";
+        case ScanFault::IncompleteRecord:
+            return where + "السجل الأخير ناقص، فيه " + std::to_string(error.linesRead) +
+                   " من 11 سطرا";
+    }
+    return {};
+}
+
+}  // namespace nuvaro

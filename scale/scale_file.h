@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nuvaro {
+
+inline constexpr std::size_t kLinesPerRecord = 11;
+
+/// @brief One record of the scale file: the exact text of each of its eleven lines, in UTF-8.
+struct ScaleRecord {
+    std::string JobCode;
+    std::string LevelCode;
+    std::string Degree;
+    std::string BaseSalary;
+    std::string TransportAllowance;
+    std::string GrossTotal;
+    std::string Increment;
+    std::string RetirementDeduction;
+    std::string NetSalary;
+    std::string InternalMandate;
+    std::string ExternalMandate;
+};
+
+/// @brief A record as the scan read it: the Windows-1256 bytes of its lines and the values of
+/// its key fields, which the scan has already checked.
+struct RawRecord {
+    std::array<std::string, kLinesPerRecord> lines;
+    std::size_t firstLine = 0;  // 1-based line of the file where the record starts
+    double job = 0;
+    double level = 0;
+    std::int16_t degree = 0;
+    double baseSalary = 0;
+    double netSalary = 0;
+};
+
+enum class ScanFault {
+    CannotOpen,
+    CannotRead,
+    NotANumber,        // field 1, 2, 3, 4 or 9 does not read as a number
+    DegreeOutOfRange,  // field 3 is not a whole number of a signed 16-bit integer
+    IncompleteRecord,  // the file ends inside a record
+};
+
+struct ScanError {
+    ScanFault fault = ScanFault::CannotOpen;
+    std::size_t line = 0;       // 1-based line of the file; 0 when the file could not be opened
+    std::size_t field = 0;      // 1-based field of the record the fault concerns
+    std::size_t linesRead = 0;  // lines of an incomplete record
+    friend bool operator==(const ScanError&, const ScanError&) = default;
+};
+
+/// @brief The scale file "awa" in the program's folder.
+std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder);
+
+/// @brief Reads a key field as a number: optional blanks or tabs around an optional sign and
+/// decimal digits with at most one full stop. None when the text is anything else.
+std::optional<double> KeyFieldValue(std::string_view text);
+
+/// @brief Reads a degree as the 16-bit whole number it must be; none otherwise.
+std::optional<std::int16_t> DegreeValue(std::string_view text);
+
+/// @brief One pass over the whole scale file in file order, handing every record to
+/// `onRecord`. Stops at the first fault and returns it; records before it were delivered.
+std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
+                                       const std::function<void(const RawRecord&)>& onRecord);
+
+/// @brief The record's fields in UTF-8.
+ScaleRecord ToScaleRecord(const RawRecord& raw);
+
+/// @brief The fault in words for the user, in Arabic, naming the line of the file.
+std::string DescribeScanError(const ScanError& error);
+
+}  // namespace nuvaro

@@ -1,0 +1,27 @@
+#include "cp1256.h"
+
+#include <gtest/gtest.h>
+
+namespace nuvaro {
+namespace {
+
+TEST(Cp1256Test, EveryByteComesBackUnchanged) {
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
+    const std::string utf8 = Cp1256ToUtf8(bytes);
+    EXPECT_EQ(Utf8ToCp1256(utf8), bytes);
+}
+
+TEST(Cp1256Test, ConvertsArabicLetters) {
+    EXPECT_EQ(Cp1256ToUtf8("\xE3\xDA\xE1\xE3"), "معلم");
+    EXPECT_EQ(Utf8ToCp1256("معلم"), "\xE3\xDA\xE1\xE3");
+}
+
+TEST(Cp1256Test, RefusesWhatTheCodePageCannotHold) {
+    EXPECT_EQ(Utf8ToCp1256("١٢٣"), std::nullopt);  // Arabic-Indic digits
+    EXPECT_EQ(Utf8ToCp1256("€5"), "\x80" "5");
+    EXPECT_EQ(Utf8ToCp1256("\xFF"), std::nullopt);  // not UTF-8
+}
+
+}  // namespace
+}  // namespace nuvaro

@@ -1,0 +1,78 @@
+#include "queries.h"
+
+#include <gtest/gtest.h>
+
+#include "scale_fixture.h"
+
+namespace nuvaro {
+namespace {
+
+using testing::Record;
+using testing::RecordLines;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+class QueriesTest : public ::testing::Test {
+protected:
+    void Write(const std::string& bytes) { WriteBytes(ScaleFilePath(m_folder.path()), bytes); }
+    const std::filesystem::path& folder() const { return m_folder.path(); }
+
+private:
+    TempFolder m_folder;
+};
+
+TEST_F(QueriesTest, LevelRecordsKeepsFileOrderAndDuplicates) {
+    Write(Record("1", "1", "2", "110", "99", "a") + Record("2", "1", "1", "500", "450") +
+          Record("01", " 1", "1", "100", "90", "b") + Record("1", "2", "1", "200", "180") +
+          Record("1", "1", "2", "110", "99", "c"));
+    const auto result = LevelRecords(folder(), 1, 1);
+    ASSERT_FALSE(result.error);
+    ASSERT_EQ(result.value.size(), 3u);
+    EXPECT_EQ(result.value[0].GrossTotal, "Ga");
+    EXPECT_EQ(result.value[1].GrossTotal, "Gb");
+    EXPECT_EQ(result.value[2].GrossTotal, "Gc");
+}
+
+TEST_F(QueriesTest, ALevelWithoutRecordsGivesNone) {
+    Write(Record("1", "1", "1", "100", "90"));
+    EXPECT_TRUE(LevelRecords(folder(), 4, 1).value.empty());
+    Write("");
+    EXPECT_TRUE(LevelRecords(folder(), 1, 1).value.empty());
+}
+
+TEST_F(QueriesTest, LookupsTakeTheLastMatchInFileOrder) {
+    Write(Record("1", "1", "2", "110", "99", "first") + Record("1", "1", "3", "120", "99", "x") +
+          Record("1", "1", "2", "110", "98", "last") + Record("2", "1", "2", "110", "99", "other"));
+    EXPECT_EQ(LookupByDegree(folder(), 1, 1, 2).value->GrossTotal, "Glast");
+    EXPECT_EQ(LookupByBaseSalary(folder(), 1, 1, 110).value->GrossTotal, "Glast");
+    EXPECT_EQ(LookupByNetSalary(folder(), 1, 1, 99).value->GrossTotal, "Gx");
+    EXPECT_FALSE(LookupByDegree(folder(), 1, 1, 9).value);
+    EXPECT_FALSE(LookupByDegree(folder(), 1, 1, 9).error);
+}
+
+TEST_F(QueriesTest, ASalaryFieldMatchesByValue) {
+    Write(Record("1", "1", "1", " 0123456.78", "4250.50"));
+    EXPECT_TRUE(LookupByBaseSalary(folder(), 1, 1, 123456.78).value);
+    EXPECT_FALSE(LookupByBaseSalary(folder(), 1, 1, 123456.8).value);
+    EXPECT_TRUE(LookupByNetSalary(folder(), 1, 1, 4250.5).value);
+}
+
+TEST_F(QueriesTest, AFaultDeliversNoPartialResult) {
+    Write(Record("1", "1", "1", "100", "90") + Record("1", "1", "x", "100", "90"));
+    const auto level = LevelRecords(folder(), 1, 1);
+    EXPECT_TRUE(level.value.empty());
+    ASSERT_TRUE(level.error);
+    EXPECT_EQ(level.error->line, 14u);
+    const auto lookup = LookupByDegree(folder(), 1, 1, 1);
+    EXPECT_FALSE(lookup.value);
+    EXPECT_TRUE(lookup.error);
+}
+
+TEST(ListRowTest, JoinsNineFieldsByTabs) {
+    ScaleRecord record{"1", "1", "5", "3000", "300", "3300", "150", "270", "3030", "200", "400"};
+    EXPECT_EQ(ListRow(record), "5\t3000\t150\t300\t3300\t270\t3030\t200\t400");
+    EXPECT_EQ(ListRow(ScaleRecord{}), std::string(8, '\t'));
+}
+
+}  // namespace
+}  // namespace nuvaro

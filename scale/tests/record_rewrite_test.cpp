@@ -1,0 +1,148 @@
+#include "record_rewrite.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "scale_fixture.h"
+
+namespace nuvaro {
+namespace {
+
+using testing::ReadBytes;
+using testing::Record;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const NewFieldValues kValues{"3100", "310", "3410", "160", "279", "3131", "210", "420"};
+
+std::string RewrittenRecord(const std::string& degree) {
+    return testing::RecordLines(
+        {"1", "1", degree, "3100", "310", "3410", "160", "279", "3131", "210", "420"});
+}
+
+class RecordRewriteTest : public ::testing::Test {
+protected:
+    std::filesystem::path scaleFile() const { return ScaleFilePath(m_folder.path()); }
+    std::filesystem::path temporaryFile() const { return m_folder.path() / "2.txt"; }
+    const std::filesystem::path& folder() const { return m_folder.path(); }
+
+private:
+    TempFolder m_folder;
+};
+
+TEST_F(RecordRewriteTest, ReplacesEveryMatchAndKeepsTheRestByteForByte) {
+    const std::string other = Record("1", "1", "3", "120", "99", "\xE3\xDA") +
+                              Record("2", "1", "2", "110", "99", " \x81\xFF ");
+    WriteBytes(scaleFile(), Record("1", "1", "2", "110", "99") + other +
+                                Record("01", "1", " 2", "110", "99"));
+    ASSERT_FALSE(RewriteRecord(folder(), 1, 1, 2, kValues));
+    const std::string expectedLast =
+        testing::RecordLines({"01", "1", " 2", "3100", "310", "3410", "160", "279", "3131", "210",
+                              "420"});
+    EXPECT_EQ(ReadBytes(scaleFile()), RewrittenRecord("2") + other + expectedLast);
+    EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
+}
+
+TEST_F(RecordRewriteTest, NoMatchOnlyMendsLineEnds) {
+    std::string bytes = Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
+    std::string loneCr = bytes;
+    std::erase(loneCr, '\n');
+    WriteBytes(scaleFile(), loneCr.substr(0, loneCr.size() - 1));
+    ASSERT_FALSE(RewriteRecord(folder(), 4, 1, 1, kValues));
+    EXPECT_EQ(ReadBytes(scaleFile()), bytes);
+}
+
+TEST_F(RecordRewriteTest, WritesArabicValuesInWindows1256) {
+    WriteBytes(scaleFile(), Record("1", "1", "1", "100", "90"));
+    NewFieldValues values = kValues;
+    values.InternalMandate = "معلم";
+    ASSERT_FALSE(RewriteRecord(folder(), 1, 1, 1, values));
+    EXPECT_NE(ReadBytes(scaleFile()).find("\r\n\xE3\xDA\xE1\xE3\r\n"), std::string::npos);
+}
+
+TEST_F(RecordRewriteTest, RefusesValuesThatWouldBreakTheFile) {
+    const std::string original = Record("1", "1", "1", "100", "90");
+    WriteBytes(scaleFile(), original);
+    const struct {
+        std::string NewFieldValues::*field;
+        std::string value;
+        RewriteFault fault;
+        std::size_t number;
+    } cases[] = {
+        {&NewFieldValues::GrossTotal, "1\r\n2", RewriteFault::LineEndInValue, 6},
+        {&NewFieldValues::BaseSalary, "", RewriteFault::NotANumber, 4},
+        {&NewFieldValues::NetSalary, "5 ريال", RewriteFault::NotANumber, 9},
+        {&NewFieldValues::Increment, "١٥٠", RewriteFault::NotInCodePage, 7},
+    };
+    for (const auto& c : cases) {
+        NewFieldValues values = kValues;
+        values.*c.field = c.value;
+        const auto error = RewriteRecord(folder(), 1, 1, 1, values);
+        ASSERT_TRUE(error) << c.value;
+        EXPECT_EQ(error->fault, c.fault) << c.value;
+        EXPECT_EQ(error->field, c.number) << c.value;
+        EXPECT_EQ(ReadBytes(scaleFile()), original);
+        EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
+    }
+}
+
+TEST_F(RecordRewriteTest, AMissingScaleFileCreatesNothing) {
+    const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->fault, RewriteFault::ScaleFile);
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+}
+
+TEST_F(RecordRewriteTest, AFaultyScaleFileStaysAsItWas) {
+    const std::string faulty = Record("1", "1", "1", "100", "90") + "1\r\n";
+    WriteBytes(scaleFile(), faulty);
+    const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->scan->fault, ScanFault::IncompleteRecord);
+    EXPECT_EQ(ReadBytes(scaleFile()), faulty);
+    EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
+}
+
+TEST_F(RecordRewriteTest, ATemporaryFileThatCannotBeCreatedLeavesTheScaleFileWhole) {
+    const std::string original = Record("1", "1", "1", "100", "90");
+    WriteBytes(scaleFile(), original);
+    std::filesystem::create_directory(temporaryFile());
+    const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->fault, RewriteFault::CannotWrite);
+    EXPECT_EQ(ReadBytes(scaleFile()), original);
+    std::filesystem::remove(temporaryFile());
+    EXPECT_FALSE(RewriteRecord(folder(), 1, 1, 1, kValues));  // the next rewrite succeeds
+    EXPECT_EQ(ReadBytes(scaleFile()), RewrittenRecord("1"));
+}
+
+TEST_F(RecordRewriteTest, AWriteThatFailsMidwayLeavesTheScaleFileWhole) {
+    std::string original;
+    for (int degree = 1; degree <= 20; ++degree) {
+        original += Record("1", "1", std::to_string(degree), "100", "90");
+    }
+    WriteBytes(scaleFile(), original);
+    // A child process whose files may not grow past 300 bytes: writing "2.txt" fails halfway,
+    // even for root.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto error = RewriteRecord(folder(), 1, 1, 20, kValues);
+        ::_exit(error && error->fault == RewriteFault::CannotWrite ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadBytes(scaleFile()), original);
+    EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
+}
+
+}  // namespace
+}  // namespace nuvaro

@@ -1,0 +1,126 @@
+#include "scale_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "scale_fixture.h"
+
+namespace nuvaro {
+namespace {
+
+using testing::Record;
+using testing::RecordLines;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+struct Scan {
+    std::vector<RawRecord> records;
+    std::optional<ScanError> error;
+};
+
+Scan ScanBytes(const std::string& bytes) {
+    TempFolder folder;
+    WriteBytes(ScaleFilePath(folder.path()), bytes);
+    Scan scan;
+    scan.error = ScanScaleFile(ScaleFilePath(folder.path()),
+                               [&](const RawRecord& record) { scan.records.push_back(record); });
+    return scan;
+}
+
+TEST(KeyFieldValueTest, ReadsNumbersWithBlanksAndZeros) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"7", 7},         {"07", 7},      {" 7", 7},     {"7 \t", 7},   {"+7", 7},
+        {"-7", -7},       {"4250.5", 4250.5}, {".5", 0.5}, {"5.", 5},
+        {"", std::nullopt}, {" ", std::nullopt}, {"7a", std::nullopt}, {"1.2.3", std::nullopt},
+        {"1e3", std::nullopt}, {"- 7", std::nullopt}, {"inf", std::nullopt}, {"1,5", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyFieldValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(DegreeValueTest, MustBeAWholeSixteenBitNumber) {
+    EXPECT_EQ(DegreeValue("32767"), 32767);
+    EXPECT_EQ(DegreeValue("-32768"), -32768);
+    EXPECT_EQ(DegreeValue(" 05 "), 5);
+    EXPECT_EQ(DegreeValue("32768"), std::nullopt);
+    EXPECT_EQ(DegreeValue("2.5"), std::nullopt);
+    EXPECT_EQ(DegreeValue("x"), std::nullopt);
+}
+
+TEST(ScanScaleFileTest, ReadsRecordsInFileOrderWhateverTheLineEnds) {
+    const std::string crlf = Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
+    std::string loneCr = crlf;
+    std::erase(loneCr, '\n');
+    std::string noFinalEnd = crlf.substr(0, crlf.size() - 2);
+    for (const auto& bytes : {crlf, loneCr, noFinalEnd}) {
+        const Scan scan = ScanBytes(bytes);
+        EXPECT_FALSE(scan.error);
+        ASSERT_EQ(scan.records.size(), 2u);
+        EXPECT_EQ(scan.records[0].degree, 1);
+        EXPECT_EQ(scan.records[1].degree, 2);
+        EXPECT_EQ(scan.records[1].lines[10], "X");
+        EXPECT_EQ(scan.records[1].firstLine, 12u);
+    }
+}
+
+TEST(ScanScaleFileTest, AnEmptyFileHoldsNoRecord) {
+    const Scan scan = ScanBytes("");
+    EXPECT_FALSE(scan.error);
+    EXPECT_TRUE(scan.records.empty());
+}
+
+TEST(ScanScaleFileTest, KeepsTheExactTextOfEachLine) {
+    const Scan scan = ScanBytes(RecordLines({" 01", "1 ", "007", "100", " \xE3 ", "", "", "", "90",
+                                             "", "x"}));
+    ASSERT_EQ(scan.records.size(), 1u);
+    EXPECT_EQ(scan.records[0].job, 1);
+    EXPECT_EQ(scan.records[0].degree, 7);
+    const ScaleRecord record = ToScaleRecord(scan.records[0]);
+    EXPECT_EQ(record.JobCode, " 01");
+    EXPECT_EQ(record.TransportAllowance, " م ");
+    EXPECT_EQ(record.GrossTotal, "");
+}
+
+TEST(ScanScaleFileTest, StopsAtAFaultNamingItsLine) {
+    const std::string good = Record("1", "1", "1", "100", "90");
+    const struct {
+        std::string name;
+        std::string bytes;
+        ScanError error;
+    } cases[] = {
+        {"job", good + Record("x", "1", "1", "100", "90"), {ScanFault::NotANumber, 12, 1, 0}},
+        {"level", good + Record("1", "", "1", "100", "90"), {ScanFault::NotANumber, 13, 2, 0}},
+        {"degree", good + Record("1", "1", "a", "100", "90"), {ScanFault::NotANumber, 14, 3, 0}},
+        {"base", good + Record("1", "1", "1", "1O0", "90"), {ScanFault::NotANumber, 15, 4, 0}},
+        {"net", good + Record("1", "1", "1", "100", ""), {ScanFault::NotANumber, 20, 9, 0}},
+        {"big degree", good + Record("1", "1", "40000", "100", "90"),
+         {ScanFault::DegreeOutOfRange, 14, 3, 0}},
+        {"short record", good + "1\r\n1\r\n3\r\n", {ScanFault::IncompleteRecord, 12, 4, 3}},
+        {"blank last line", good + "\r\n", {ScanFault::IncompleteRecord, 12, 2, 1}},
+        {"binary", std::string("\0\x01\xFF", 3), {ScanFault::IncompleteRecord, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        const Scan scan = ScanBytes(c.bytes);
+        EXPECT_EQ(scan.error, c.error) << c.name;
+    }
+}
+
+TEST(ScanScaleFileTest, AMissingFileCannotBeOpened) {
+    TempFolder folder;
+    const auto error = ScanScaleFile(ScaleFilePath(folder.path()), [](const RawRecord&) {});
+    EXPECT_EQ(error, (ScanError{ScanFault::CannotOpen, 0, 0, 0}));
+}
+
+TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
+    EXPECT_EQ(DescribeScanError({ScanFault::NotANumber, 15, 4, 0}),
+              "في ملف البيانات awa، السطر 15: الراتب ليس رقما");
+    EXPECT_EQ(DescribeScanError({ScanFault::IncompleteRecord, 12, 4, 3}),
+              "في ملف البيانات awa، السطر 12: السجل الأخير ناقص، فيه 3 من 11 سطرا");
+    EXPECT_EQ(DescribeScanError({ScanFault::CannotOpen, 0, 0, 0}), "تعذر فتح ملف البيانات awa");
+}
+
+}  // namespace
+}  // namespace nuvaro

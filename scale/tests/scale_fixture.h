@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "temp_folder.h"
+
+namespace nuvaro::testing {
+
+// Eleven lines, each ended by CR LF, as the scale file holds a record.
+inline std::string RecordLines(const std::array<std::string, 11>& fields) {
+    std::string text;
+    for (const auto& field : fields) text += field + "\r\n";
+    return text;
+}
+
+// A record whose display fields name its degree, so a test can tell records apart.
+inline std::string Record(const std::string& job, const std::string& level,
+                          const std::string& degree, const std::string& base,
+                          const std::string& net, const std::string& tag = "") {
+    return RecordLines({job, level, degree, base, "T" + tag, "G" + tag, "I" + tag, "R" + tag, net,
+                        "M" + tag, "X" + tag});
+}
+
+}  // namespace nuvaro::testing
