@@ -22,8 +22,8 @@ double ContractHousing(double salary) { return std::max(3 * salary, 8000.0); }
 
 std::optional<double> ContractEndOfService(double salary, ContractType contract,
                                            std::string_view yearsText) {
-    if (yearsText.empty() ||
-        !std::all_of(yearsText.begin(), yearsText.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (yearsText.empty() || !std::all_of(yearsText.begin(), yearsText.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     double years = 0;

@@ -59,9 +59,9 @@ std::string PensionSentence(std::string_view amountText, std::string_view jobNam
 std::string LiquidationSentence(std::string_view amountText, std::string_view jobName,
                                 std::string_view yearsText, int years,
                                 std::string_view salaryText) {
-    return Join({amountText, " ", "ريال", " ", "إجمالي مبلغ التصفية لـ", jobName, " ", "خدم ",
-                 " ", yearsText, " ", LiquidationYearsWord(years), " ", " وأصل راتبه", " ",
-                 salaryText, " ", "ريال"});
+    return Join({amountText, " ", "ريال", " ", "إجمالي مبلغ التصفية لـ", jobName, " ", "خدم ", " ",
+                 yearsText, " ", LiquidationYearsWord(years), " ", " وأصل راتبه", " ", salaryText,
+                 " ", "ريال"});
 }
 
 }  // namespace nuvaro

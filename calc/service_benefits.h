@@ -31,7 +31,6 @@ std::string AwardSentence(std::string_view amountText, std::string_view jobName,
 std::string PensionSentence(std::string_view amountText, std::string_view jobName,
                             std::string_view yearsText, std::string_view salaryText);
 std::string LiquidationSentence(std::string_view amountText, std::string_view jobName,
-                                std::string_view yearsText, int years,
-                                std::string_view salaryText);
+                                std::string_view yearsText, int years, std::string_view salaryText);
 
 }  // namespace nuvaro

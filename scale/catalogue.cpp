@@ -7,7 +7,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kTeacherLevels{"الأول"sv,   "الثاني"sv, "الثالث"sv,
+constexpr std::array kTeacherLevels{"الأول"sv,  "الثاني"sv, "الثالث"sv,
                                     "الرابع"sv, "الخامس"sv, "السادس"sv};
 constexpr std::array kEmployeeLevels{
     "الأولى"sv,      "الثانية"sv,     "الثالثة"sv,     "الرابعة"sv,     "الخامسة"sv,
@@ -57,8 +57,8 @@ constexpr std::array kLevelCodes{
 std::span<const JobType> JobCatalogue() { return kJobs; }
 
 const JobType* FindJobByName(std::string_view name) {
-    const auto found =
-        std::find_if(kJobs.begin(), kJobs.end(), [&](const JobType& job) { return job.name == name; });
+    const auto found = std::find_if(kJobs.begin(), kJobs.end(),
+                                    [&](const JobType& job) { return job.name == name; });
     return found == kJobs.end() ? nullptr : &*found;
 }
 

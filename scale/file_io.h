@@ -18,7 +18,7 @@ FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
 /// @brief Reads a file line by line. A line ends at CR LF, at a lone CR or at a lone LF; the
 /// last line may lack its end, and a file that ends with a line end has no empty last line.
 class LineReader {
-public:
+  public:
     enum class Status { Line, End, Error };
 
     explicit LineReader(std::FILE* file);
@@ -26,7 +26,7 @@ public:
     /// Puts the next line, without its end, into `line`.
     Status Next(std::string& line);
 
-private:
+  private:
     bool Fill();
 
     std::FILE* m_file;

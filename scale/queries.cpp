@@ -57,9 +57,9 @@ QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(
 
 std::string ListRow(const ScaleRecord& r) {
     std::string row;
-    for (const std::string* field : {&r.Degree, &r.BaseSalary, &r.Increment, &r.TransportAllowance,
-                                     &r.GrossTotal, &r.RetirementDeduction, &r.NetSalary,
-                                     &r.InternalMandate, &r.ExternalMandate}) {
+    for (const std::string* field :
+         {&r.Degree, &r.BaseSalary, &r.Increment, &r.TransportAllowance, &r.GrossTotal,
+          &r.RetirementDeduction, &r.NetSalary, &r.InternalMandate, &r.ExternalMandate}) {
         if (field != &r.Degree) row += '\t';
         row += *field;
     }

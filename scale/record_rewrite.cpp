@@ -19,9 +19,9 @@ using EncodedValues = std::array<std::string, kLinesPerRecord - kFirstNewField +
 
 std::variant<EncodedValues, RewriteError> EncodeValues(const NewFieldValues& values) {
     const std::array<const std::string*, 8> texts{
-        &values.BaseSalary,          &values.TransportAllowance, &values.GrossTotal,
-        &values.Increment,           &values.RetirementDeduction, &values.NetSalary,
-        &values.InternalMandate,     &values.ExternalMandate};
+        &values.BaseSalary,      &values.TransportAllowance,  &values.GrossTotal,
+        &values.Increment,       &values.RetirementDeduction, &values.NetSalary,
+        &values.InternalMandate, &values.ExternalMandate};
     EncodedValues encoded;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::size_t field = kFirstNewField + i;
@@ -60,7 +60,7 @@ bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::pat
 }
 
 std::string FieldName(std::size_t field) {
-    static const std::array<const char*, 8> names{"الراتب",  "النقل",   "المجموع", "العلاوة",
+    static const std::array<const char*, 8> names{"الراتب",  "النقل",  "المجموع", "العلاوة",
                                                   "التقاعد", "الصافي", "داخلي",   "خارجي"};
     return names[field - kFirstNewField];
 }
@@ -68,8 +68,8 @@ std::string FieldName(std::size_t field) {
 }  // namespace
 
 std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFolder,
-                                          std::int16_t job, std::int16_t level,
-                                          std::int16_t degree, const NewFieldValues& values) {
+                                          std::int16_t job, std::int16_t level, std::int16_t degree,
+                                          const NewFieldValues& values) {
     auto encoded = EncodeValues(values);
     if (auto* refusal = std::get_if<RewriteError>(&encoded)) return *refusal;
     const auto& newLines = std::get<EncodedValues>(encoded);
@@ -87,8 +87,8 @@ std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFo
         const bool matches = record.job == job && record.level == level && record.degree == degree;
         for (std::size_t i = 0; i < kLinesPerRecord && written; ++i) {
             const bool replaced = matches && i + 1 >= kFirstNewField;
-            written = WriteLine(output.get(), replaced ? newLines[i + 1 - kFirstNewField]
-                                                       : record.lines[i]);
+            written = WriteLine(output.get(),
+                                replaced ? newLines[i + 1 - kFirstNewField] : record.lines[i]);
         }
     });
     written = written && !scanError && FlushToDisk(output.get());

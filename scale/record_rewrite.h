@@ -42,8 +42,8 @@ struct RewriteError {
 /// the folder holds the whole old scale file or the whole new one at every moment. Values that
 /// would break the file are refused before anything is written.
 std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFolder,
-                                          std::int16_t job, std::int16_t level,
-                                          std::int16_t degree, const NewFieldValues& values);
+                                          std::int16_t job, std::int16_t level, std::int16_t degree,
+                                          const NewFieldValues& values);
 
 /// @brief The fault in words for the user, in Arabic.
 std::string DescribeRewriteError(const RewriteError& error);

@@ -71,6 +71,10 @@ std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder) 
     return programFolder / "awa";
 }
 
+bool CanOpenScaleFile(const std::filesystem::path& file) {
+    return static_cast<bool>(OpenFile(file, "rb"));
+}
+
 std::optional<double> KeyFieldValue(std::string_view text) {
     text = TrimBlanks(text);
     bool negative = false;

@@ -59,6 +59,9 @@ struct ScanError {
 /// @brief The scale file "awa" in the program's folder.
 std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder);
 
+/// @brief Whether the scale file can be opened for reading now.
+bool CanOpenScaleFile(const std::filesystem::path& file);
+
 /// @brief Reads a key field as a number: optional blanks or tabs around an optional sign and
 /// decimal digits with at most one full stop. None when the text is anything else.
 std::optional<double> KeyFieldValue(std::string_view text);

@@ -1,0 +1,46 @@
+#include "desktop_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace nuvaro {
+
+void DesktopPlatform::ShowMessage(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, QString(text).replace(QLatin1String("\r\n"), "\n"),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setDefaultButton(box.addButton(QStringLiteral("موافق"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+QString DesktopPlatform::ProgramFolder() const { return QCoreApplication::applicationDirPath(); }
+
+QString DesktopPlatform::ExportFolder() const {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void DesktopPlatform::OpenWithShell(const QUrl& target) {
+    // The answer is no proof that anything opened, and nothing is reported either way.
+    QDesktopServices::openUrl(target);
+}
+
+void DesktopPlatform::SetClipboardText(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+void DesktopPlatform::ActivateArabicKeyboardLayout() {
+    // Only Windows can switch the layout for a program; elsewhere the user's layout stays.
+}
+
+void DesktopPlatform::EndProgram() { QCoreApplication::exit(0); }
+
+}  // namespace nuvaro

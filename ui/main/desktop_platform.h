@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform.h"
+
+namespace nuvaro {
+
+/// @brief The real desktop: Qt's message boxes, clipboard and desktop services.
+class DesktopPlatform final : public Platform {
+  public:
+    void ShowMessage(const QString& text, const QString& title) override;
+    QString ProgramFolder() const override;
+    QString ExportFolder() const override;
+    void OpenWithShell(const QUrl& target) override;
+    void SetClipboardText(const QString& text) override;
+    void ActivateArabicKeyboardLayout() override;
+    void EndProgram() override;
+};
+
+}  // namespace nuvaro

@@ -1,0 +1,27 @@
+#include "fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace nuvaro {
+
+void InstallFontSubstitutes() {
+    const struct {
+        const char* family;
+        const char* standIn;
+    } substitutes[] = {
+        {"MS Sans Serif", "DejaVu Sans"},
+        {"Tahoma", "DejaVu Sans"},
+        {"Arial", "DejaVu Sans"},
+        {"Traditional Arabic", "Amiri"},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& substitute : substitutes) {
+        if (!installed.contains(substitute.family, Qt::CaseInsensitive)) {
+            QFont::insertSubstitution(substitute.family, substitute.standIn);
+        }
+    }
+}
+
+}  // namespace nuvaro

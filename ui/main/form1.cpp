@@ -1,0 +1,421 @@
+#include "form1.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "catalogue.h"
+#include "colours.h"
+#include "numbers.h"
+#include "pick_list.h"
+#include "pictures.h"
+#include "platform.h"
+#include "program_state.h"
+#include "qt_text.h"
+#include "queries.h"
+#include "service_benefits.h"
+#include "settings.h"
+#include "ui_form1.h"
+#include "widget_look.h"
+#include "window_navigator.h"
+
+namespace nuvaro {
+namespace {
+
+const QString kDegreePrompt = QStringLiteral("حدد الدرجة");
+const QString kSalaryPrompt = QStringLiteral("حدد الراتب");
+const QString kNetPrompt = QStringLiteral("حدد الصافي");
+const QString kTeacherLevelPrompt = QStringLiteral("حدد المستوى");
+const QString kSorry = QStringLiteral("عفوا");
+
+constexpr int kRowOfJobList = 240 / 15;
+constexpr int kRowOfLevelList = 600 / 15;
+
+QString MissingDataMessage() {
+    return QStringLiteral("البرنامج لم يجد البيانات ") + "\r\n" + "\r\n" + QString(6, ' ') +
+           settings::ContactMailAddress() + QString(3, ' ') + QStringLiteral("أرسل للمبرمج") +
+           QString(4, ' ');
+}
+
+}  // namespace
+
+Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigator, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::Form1>()),
+      m_platform(platform),
+      m_program(program),
+      m_navigator(navigator) {
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    move(645 / 15, 840 / 15);
+    FitAutoSizeLabels(this);
+    m_ui->Image1->setPixmap(ArrowPicture());
+    m_ui->Image2->setPixmap(ArrowPicture());
+    for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
+    for (QWidget* watched :
+         {static_cast<QWidget*>(m_ui->Frame5), static_cast<QWidget*>(m_ui->Label37),
+          static_cast<QWidget*>(m_ui->Label38), static_cast<QWidget*>(m_ui->Label39)}) {
+        watched->setMouseTracking(true);
+        if (watched != m_ui->Frame5) watched->setCursor(PointingHandPointer());
+        watched->installEventFilter(this);
+    }
+    ConnectHandlers();
+}
+
+Form1::~Form1() = default;
+
+void Form1::ConnectHandlers() {
+    connect(m_ui->Combo3, &QComboBox::activated, this, &Form1::PickJob);
+    connect(m_ui->Combo1, &QComboBox::activated, this, &Form1::PickLevel);
+    connect(m_ui->Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ChooseSearchType(SearchKey::Degree);
+    });
+    connect(m_ui->Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ChooseSearchType(SearchKey::BaseSalary);
+    });
+    connect(m_ui->Option5, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ChooseSearchType(SearchKey::NetSalary);
+    });
+    connect(m_ui->Option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ShowListView();
+    });
+    connect(m_ui->Option4, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ShowDetailsView();
+    });
+    connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::FillList);
+    connect(m_ui->Combo2, &QComboBox::activated, this, [this] { LookUp(SearchKey::Degree); });
+    connect(m_ui->Combo4, &QComboBox::activated, this, [this] { LookUp(SearchKey::BaseSalary); });
+    connect(m_ui->Combo5, &QComboBox::activated, this, [this] { LookUp(SearchKey::NetSalary); });
+    connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
+    connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
+    connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
+}
+
+bool Form1::Load() {
+    // An archive viewer runs a packed program from a temporary folder, where "awa" is not.
+    if (m_platform.ProgramFolder().toUpper().contains(QStringLiteral("Temp").toUpper())) {
+        m_platform.ShowMessage(QStringLiteral(" لابد من فك الضغط"), kSorry);
+        return false;
+    }
+    return true;
+}
+
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Activate();
+    return QWidget::event(event);
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Where no window manager activates the window, the check runs once right after showing.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_activated) Activate();
+    });
+}
+
+void Form1::Activate() {
+    m_activated = true;
+    if (m_program.DataMissing != 1) {
+        m_program.DataMissing = 0;
+        if (CanOpenScaleFile(ScaleFilePath(ToPath(m_platform.ProgramFolder())))) return;
+        m_program.DataMissing = 1;
+        m_platform.ShowMessage(MissingDataMessage(), kSorry);
+    }
+    m_ui->Frame4->setEnabled(false);
+    m_ui->Combo3->setEnabled(false);
+    m_ui->Combo1->setEnabled(false);
+}
+
+// ---- Selection flow ----
+
+void Form1::ClearDetailBoxes() {
+    for (QLineEdit* box : {m_ui->Text1, m_ui->Text2, m_ui->Text3, m_ui->Text4, m_ui->Text5,
+                           m_ui->Text9, m_ui->Text12, m_ui->Text13, m_ui->Text6}) {
+        box->clear();
+    }
+}
+
+void Form1::PickJob() {
+    m_ui->Text8->setEnabled(false);
+    m_ui->Combo6->setEnabled(false);
+    m_ui->Combo2->clear();
+    m_ui->Combo4->clear();
+    m_ui->Combo5->clear();
+    m_ui->Combo2->setEditText(kDegreePrompt);
+    m_ui->Combo4->setEditText(kSalaryPrompt);
+    m_ui->Combo5->setEditText(kNetPrompt);
+    ClearDetailBoxes();
+    ReplaceItemsKeepingText(m_ui->Combo8, NumberItems(1, 24));
+    ReplaceItemsKeepingText(m_ui->Combo7, NumberItems(20, 40));
+    ReplaceItemsKeepingText(m_ui->Combo6, NumberItems(10, 50));
+    m_ui->Text7->setEnabled(false);
+    m_ui->Command3->setEnabled(false);
+    m_ui->Command5->setEnabled(false);
+    m_ui->List1->clear();
+    if (const JobType* job = FindJobByName(ToUtf8(m_ui->Combo3->currentText()))) {
+        m_ui->Combo1->clear();
+        for (const auto name : job->levelNames) m_ui->Combo1->addItem(ToQString(name));
+        m_ui->Label6->setText(ToQString(job->levelCaption));
+        FitToText(m_ui->Label6);
+        if (job->code == 1) {
+            m_ui->Text8->setEnabled(true);
+            m_ui->Combo6->setEnabled(true);
+        }
+        m_ui->Combo1->setEditText(ToQString(job->levelPrompt));
+        m_selection.SelectedJob = job->code;
+    }
+    m_ui->Label14->setText(m_ui->Combo1->currentText());
+    m_ui->Label17->setText(m_ui->Combo1->currentText());
+    m_ui->Image1->move(m_ui->Image1->x(), kRowOfLevelList);
+    m_ui->Image1->show();
+    m_ui->Image2->hide();
+}
+
+void Form1::PickLevel() {
+    ClearDetailBoxes();
+    m_ui->Text7->setEnabled(true);
+    m_ui->Command3->setEnabled(true);
+    m_ui->Command5->setEnabled(true);
+    if (const auto code = LevelCodeOf(ToUtf8(m_ui->Combo1->currentText()))) {
+        m_ui->Combo2->clear();
+        m_selection.SelectedLevel = *code;
+    }
+    m_ui->Image1->hide();
+    m_ui->Image2->show();
+    const QString level = m_ui->Combo3->currentText() + QStringLiteral("ي ") +
+                          m_ui->Label6->text() + " " + m_ui->Combo1->currentText();
+    m_ui->Text7->setText(level);
+    m_ui->Label14->setText(QStringLiteral("هذا هو سلم رواتب ") + level);
+    m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
+    if (LoadDegreeLists()) {
+        FillList();
+    } else {
+        m_ui->List1->clear();  // never the rows of another level beside empty pick lists
+    }
+}
+
+void Form1::ChooseSearchType(SearchKey key) {
+    struct Captions {
+        const char* salaryBox;
+        const char* netBox;
+        const char* key;
+    };
+    static const Captions captions[] = {{"الراتب", "الصافي", "الدرجة"},
+                                        {"الدرجة", "الصافي", "أصل الراتب"},
+                                        {"الدرجة", "أصل الراتب", "الصافي"}};
+    const Captions& chosen = captions[static_cast<int>(key)];
+    ClearDetailBoxes();
+    m_ui->Label12->setText(QString::fromUtf8(chosen.salaryBox));
+    m_ui->Label8->setText(QString::fromUtf8(chosen.netBox));
+    m_ui->Label7->setText(QString::fromUtf8(chosen.key));
+    FitToText(m_ui->Label7);
+    m_ui->Combo2->setVisible(key == SearchKey::Degree);
+    m_ui->Combo4->setVisible(key == SearchKey::BaseSalary);
+    m_ui->Combo5->setVisible(key == SearchKey::NetSalary);
+    if (m_ui->Image2->isVisibleTo(this)) {
+        m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
+    }
+}
+
+void Form1::ShowListView() {
+    m_ui->Frame3->show();
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{m_ui->Frame2, m_ui->Frame1, m_ui->Image2, m_ui->Combo2,
+                                         m_ui->Combo4, m_ui->Combo5, m_ui->Label7}) {
+        hidden->hide();
+    }
+}
+
+void Form1::ShowDetailsView() {
+    m_ui->Frame2->show();
+    m_ui->Frame3->hide();
+    for (QWidget* shown : std::initializer_list<QWidget*>{m_ui->Frame1, m_ui->Combo2, m_ui->Combo4,
+                                                          m_ui->Combo5, m_ui->Label7}) {
+        shown->show();
+    }
+}
+
+// ---- Queries ----
+
+bool Form1::LoadDegreeLists() {
+    m_ui->Combo2->clear();
+    m_ui->Combo4->clear();
+    m_ui->Combo5->clear();
+    ClearDetailBoxes();
+    const auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
+                                    m_selection.SelectedLevel);
+    for (const ScaleRecord& record : level.value) {
+        m_ui->Combo2->addItem(ToQString(record.Degree));
+        m_ui->Combo4->addItem(ToQString(record.BaseSalary));
+        m_ui->Combo5->addItem(ToQString(record.NetSalary));
+    }
+    m_ui->Combo2->setEditText(kDegreePrompt);
+    m_ui->Combo4->setEditText(kSalaryPrompt);
+    m_ui->Combo5->setEditText(kNetPrompt);
+    if (level.error) ShowScanError(*level.error);
+    return !level.error;
+}
+
+void Form1::FillList() {
+    m_ui->List1->clear();
+    const auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
+                                    m_selection.SelectedLevel);
+    if (level.error) return ShowScanError(*level.error);
+    for (const ScaleRecord& record : level.value) m_ui->List1->addItem(ToQString(ListRow(record)));
+}
+
+void Form1::LookUp(SearchKey key) {
+    const auto folder = ToPath(m_platform.ProgramFolder());
+    const auto job = m_selection.SelectedJob;
+    const auto level = m_selection.SelectedLevel;
+    QueryResult<std::optional<ScaleRecord>> found;
+    if (key == SearchKey::Degree) {
+        const QString picked = m_ui->Combo2->currentText();
+        const auto degree = DegreeValue(ToUtf8(picked));
+        if (!degree) return;  // the items are degrees of the scale file, so only typing gets here
+        m_selection.SelectedDegree = *degree;
+        m_ui->Text6->setText(picked);
+        found = LookupByDegree(folder, job, level, *degree);
+    } else {
+        QComboBox* list = key == SearchKey::BaseSalary ? m_ui->Combo4 : m_ui->Combo5;
+        const auto value = SingleValueOf(ToUtf8(list->currentText()));
+        if (!value) return;
+        if (key == SearchKey::BaseSalary) {
+            m_selection.SearchSalary = *value;
+            found = LookupByBaseSalary(folder, job, level, SevenDigitSearchValue(*value));
+        } else {
+            m_selection.SearchNet = *value;
+            found = LookupByNetSalary(folder, job, level, SevenDigitSearchValue(*value));
+        }
+    }
+    if (found.error) return ShowScanError(*found.error);
+    if (found.value) FillDetailBoxes(*found.value, key);
+    ShowSelectionCaption();
+}
+
+void Form1::FillDetailBoxes(const ScaleRecord& record, SearchKey key) {
+    const bool byDegree = key == SearchKey::Degree;
+    m_ui->Text1->setText(ToQString(byDegree ? record.BaseSalary : record.Degree));
+    m_ui->Text2->setText(ToQString(record.TransportAllowance));
+    m_ui->Text3->setText(ToQString(record.GrossTotal));
+    m_ui->Text9->setText(ToQString(record.Increment));
+    m_ui->Text4->setText(ToQString(record.RetirementDeduction));
+    m_ui->Text5->setText(
+        ToQString(key == SearchKey::NetSalary ? record.BaseSalary : record.NetSalary));
+    m_ui->Text12->setText(ToQString(record.InternalMandate));
+    m_ui->Text13->setText(ToQString(record.ExternalMandate));
+    if (!byDegree) m_ui->Text6->setText(ToQString(record.Degree));
+    m_ui->Text14->setText(ToQString(record.BaseSalary));
+}
+
+void Form1::ShowSelectionCaption() {
+    m_ui->Label17->setText(QStringLiteral("هذا راتب شهري لـ") + m_ui->Combo3->currentText() +
+                           QStringLiteral(" بـ") + m_ui->Label6->text() + " " +
+                           m_ui->Combo1->currentText() + QStringLiteral(" الدرجة ") +
+                           m_ui->Text6->text());
+}
+
+void Form1::ShowScanError(const ScanError& error) {
+    m_platform.ShowMessage(ToQString(DescribeScanError(error)), kSorry);
+}
+
+// ---- Calculators ----
+
+bool Form1::RowOnShow(const QString& refusal) {
+    m_ui->Label29->setText(ToQString(CalculatorPrompt(ToUtf8(m_ui->Label6->text()))));
+    if (!m_ui->Text1->text().isEmpty()) return true;
+    m_platform.ShowMessage(refusal.isEmpty() ? m_ui->Label29->text() : refusal, kSorry);
+    return false;
+}
+
+void Form1::ShowResult(const QString& heading, const QColor& colour, const QString& sentence) {
+    m_ui->Label28->setText(heading);
+    SetColour(m_ui->Label28, QPalette::Window, colour);
+    SetColour(m_ui->Label29, QPalette::WindowText, colour);
+    m_ui->Label29->setText(sentence);
+}
+
+void Form1::CalculateAward() {
+    if (m_ui->Combo1->currentText() == kTeacherLevelPrompt) {
+        return m_platform.ShowMessage(kTeacherLevelPrompt, ApplicationTitle());
+    }
+    if (!RowOnShow(QStringLiteral(" اختر الدرجة  "))) return;
+    const QString yearsText = m_ui->Combo6->currentText();
+    const int years = yearsText.toInt();
+    m_ui->Text8->setText(ToQString(AmountText(ServiceAward(years))));
+    ShowResult(
+        QStringLiteral("نهاية الخدمة"), colours::kTeal,
+        ToQString(AwardSentence(ToUtf8(m_ui->Text8->text()), ToUtf8(m_ui->Combo3->currentText()),
+                                ToUtf8(yearsText), years)));
+}
+
+void Form1::CalculatePension() {
+    if (!RowOnShow(QString())) return;
+    const QString yearsText = m_ui->Combo7->currentText();
+    const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
+    m_ui->Text10->setText(ToQString(AmountText(RetirementPension(salary, yearsText.toInt()))));
+    ShowResult(
+        QStringLiteral("التقاعد"), colours::kMagenta,
+        ToQString(PensionSentence(ToUtf8(m_ui->Text10->text()), ToUtf8(m_ui->Combo3->currentText()),
+                                  ToUtf8(yearsText), ToUtf8(m_ui->Text14->text()))));
+}
+
+void Form1::CalculateLiquidation() {
+    if (!RowOnShow(QString())) return;
+    const QString yearsText = m_ui->Combo8->currentText();
+    const int years = yearsText.toInt();
+    const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
+    m_ui->Text11->setText(ToQString(AmountText(LiquidationAmount(salary, years))));
+    ShowResult(QStringLiteral("التصفية"), colours::kDarkBlue,
+               ToQString(LiquidationSentence(ToUtf8(m_ui->Text11->text()),
+                                             ToUtf8(m_ui->Combo3->currentText()), ToUtf8(yearsText),
+                                             years, ToUtf8(m_ui->Text14->text()))));
+}
+
+// ---- Link labels ----
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    auto* link = qobject_cast<QLabel*>(watched);
+    if (event->type() == QEvent::MouseMove) {
+        if (link) {
+            HighlightLink(link);
+            return true;  // not on to the frame, which would clear the highlight again
+        }
+        ClearLinkHighlights();
+    } else if (link && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            link->rect().contains(mouse->position().toPoint())) {
+            ClickLink(link);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::HighlightLink(QLabel* link) {
+    SetColour(link, QPalette::WindowText, colours::kMagenta);
+    SetUnderline(link, true);
+}
+
+void Form1::ClearLinkHighlights() {
+    for (QLabel* link : {m_ui->Label37, m_ui->Label38, m_ui->Label39}) {
+        SetColour(link, QPalette::WindowText, colours::kDarkBlue);
+        SetUnderline(link, false);
+    }
+}
+
+void Form1::ClickLink(QLabel* link) {
+    if (link == m_ui->Label37) return m_platform.EndProgram();
+    if (link == m_ui->Label38) {
+        m_navigator.ShowContractorsWindow();
+    } else {
+        m_navigator.ShowAboutWindow();
+    }
+    close();
+}
+
+}  // namespace nuvaro

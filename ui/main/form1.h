@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "scale_file.h"
+
+namespace Ui {
+class Form1;
+}
+class QComboBox;
+class QLabel;
+
+namespace nuvaro {
+
+class Platform;
+class WindowNavigator;
+struct ProgramState;
+struct ScaleRecord;
+
+/// @brief What the user has chosen: set by the job and level picks and by the lookups.
+struct SelectionState {
+    std::int16_t SelectedJob = 0;
+    std::int16_t SelectedLevel = 0;
+    std::int16_t SelectedDegree = 0;
+    float SearchSalary = 0;
+    float SearchNet = 0;
+};
+
+/// @brief The main window: the scale browser and the service-benefit calculators.
+class Form1 final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form1)
+
+  public:
+    Form1(Platform& platform, ProgramState& program, WindowNavigator& navigator,
+          QWidget* parent = nullptr);
+    ~Form1() override;
+
+    /// The start-up check of the program's folder; false when the program must end.
+    bool Load();
+
+  protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    enum class SearchKey { Degree, BaseSalary, NetSalary };
+
+    void ConnectHandlers();
+    void Activate();
+
+    // Selection flow
+    void PickJob();
+    void PickLevel();
+    void ChooseSearchType(SearchKey key);
+    void ShowListView();
+    void ShowDetailsView();
+    void ClearDetailBoxes();
+
+    // Queries
+    bool LoadDegreeLists();
+    void FillList();
+    void LookUp(SearchKey key);
+    void FillDetailBoxes(const ScaleRecord& record, SearchKey key);
+    void ShowSelectionCaption();
+    void ShowScanError(const ScanError& error);
+
+    // Calculators
+    void CalculateAward();
+    void CalculatePension();
+    void CalculateLiquidation();
+    bool RowOnShow(const QString& refusal);
+    void ShowResult(const QString& heading, const QColor& colour, const QString& sentence);
+
+    // Link labels
+    void HighlightLink(QLabel* link);
+    void ClearLinkHighlights();
+    void ClickLink(QLabel* link);
+
+    std::unique_ptr<Ui::Form1> m_ui;
+    Platform& m_platform;
+    ProgramState& m_program;
+    WindowNavigator& m_navigator;
+    SelectionState m_selection;
+    bool m_activated = false;
+};
+
+}  // namespace nuvaro

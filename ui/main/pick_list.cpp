@@ -1,0 +1,28 @@
+#include "pick_list.h"
+
+#include <QLineEdit>
+
+namespace nuvaro {
+
+void MakePickOnly(QComboBox* combo) {
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    // An editable combo box matches the typed text against its items when editing ends and
+    // reports a match as a pick; typing must never do that.
+    QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
+}
+
+void ReplaceItemsKeepingText(QComboBox* combo, const QStringList& items) {
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setEditText(text);
+}
+
+QStringList NumberItems(int first, int last) {
+    QStringList items;
+    for (int number = first; number <= last; ++number) items << QString::number(number);
+    return items;
+}
+
+}  // namespace nuvaro

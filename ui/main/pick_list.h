@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace nuvaro {
+
+/// @brief Makes an editable combo box answer only picks from its list: typed text, Enter and
+/// leaving the box start nothing, and no typed text becomes an item.
+void MakePickOnly(QComboBox* combo);
+
+/// @brief Replaces the items and keeps the text that stands in the edit field.
+void ReplaceItemsKeepingText(QComboBox* combo, const QStringList& items);
+
+/// @brief The whole numbers from `first` to `last`, written in decimal digits.
+QStringList NumberItems(int first, int last);
+
+}  // namespace nuvaro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace nuvaro {
+
+/// @brief Everything the windows ask of the desktop. The program uses DesktopPlatform; tests
+/// put a recording one in its place, so no test shows a box, opens a viewer or depends on the
+/// folder it runs from.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    /// A modal message box with one OK button; returns when the user has closed it.
+    virtual void ShowMessage(const QString& text, const QString& title) = 0;
+    /// The folder that holds the program's own file.
+    virtual QString ProgramFolder() const = 0;
+    /// The folder the scale list is exported to.
+    virtual QString ExportFolder() const = 0;
+    /// The shell's default action for a file, a web address or a mail link; reports nothing.
+    virtual void OpenWithShell(const QUrl& target) = 0;
+    /// Clears the clipboard and puts plain text on it.
+    virtual void SetClipboardText(const QString& text) = 0;
+    /// Activates the Arabic (Saudi Arabia) keyboard layout "00000401" where the desktop has one.
+    virtual void ActivateArabicKeyboardLayout() = 0;
+    /// Ends the program at once.
+    virtual void EndProgram() = 0;
+};
+
+/// The title of a message box given none of its own.
+inline QString ApplicationTitle() { return QStringLiteral("Nuvaro"); }
+
+}  // namespace nuvaro

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace nuvaro {
+
+/// @brief Paints one colour role of a widget in every state.
+inline void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+inline void SetUnderline(QWidget* widget, bool underline) {
+    QFont font = widget->font();
+    font.setUnderline(underline);
+    widget->setFont(font);
+}
+
+/// @brief A label marked auto-size grows to hold its whole text in the font actually used,
+/// from the edge its reading direction starts at; it never shrinks below its designed box.
+inline void FitToText(QLabel* label) {
+    const QSize wanted = label->sizeHint().expandedTo(label->size());
+    QRect box = label->geometry();
+    if (label->layoutDirection() == Qt::RightToLeft) {
+        box.setLeft(box.right() + 1 - wanted.width());
+    } else {
+        box.setWidth(wanted.width());
+    }
+    box.setHeight(wanted.height());
+    label->setGeometry(box);
+}
+
+/// @brief FitToText for every label of a window whose layout marks it auto-size.
+inline void FitAutoSizeLabels(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->property("autoSize").toBool()) FitToText(label);
+    }
+}
+
+}  // namespace nuvaro

@@ -1,0 +1,93 @@
+#include "form3.h"
+
+#include <QMouseEvent>
+
+#include "colours.h"
+#include "pictures.h"
+#include "platform.h"
+#include "settings.h"
+#include "ui_form3.h"
+#include "widget_look.h"
+#include "window_navigator.h"
+
+namespace nuvaro {
+namespace {
+
+QString AboutText() {
+    const QStringList lines{
+        QStringLiteral(" هذا هو الإصدار الرابع من ") + settings::EarlierEditionName(),
+        QStringLiteral("تم تطويره بحمد الله وأصبح يشمل "),
+        QStringLiteral("الموظفين والمستخدمين والعمال "),
+        QStringLiteral("إضافة إلى المعلمين"),
+        QStringLiteral("حاولت جاهدا أن أضيف جديدا على الإصدار السابق"),
+        QStringLiteral("مع الاحتفاظ بخفة الحجم وسهولة الإستخدام"),
+        QStringLiteral("مع البرنامج ملف ضروري لتشغيله "),
+        QStringLiteral("وعند فقدانه لن يشتغل البرنامج"),
+        QStringLiteral("آمل تنبيهي إذا وجد أخطاء أو مقترحات"),
+        QStringLiteral("مع أجمل تحية من ") + settings::DepartmentName() + " ",
+    };
+    // A label breaks lines at LF; the lines are kept as they are otherwise.
+    return lines.join('\n');
+}
+
+}  // namespace
+
+Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::Form3>()),
+      m_platform(platform),
+      m_navigator(navigator) {
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(size());
+    move(2325 / 15, 1410 / 15);
+    m_ui->Label1->setText(AboutText());
+    m_ui->Label2->setText(" " + settings::WebSiteTitle() + "  \n" + settings::ContactMailAddress());
+    m_ui->Label3->setText(settings::WebSiteTitle());
+    m_ui->Label3->setToolTip(QStringLiteral("اذهب إلى ") + settings::WebSiteTitle());
+    m_ui->Label4->setText(settings::ContactMailAddress());
+    FitAutoSizeLabels(this);
+    m_ui->Label3->setCursor(PointingHandPointer());
+    m_ui->Label4->setCursor(PointingHandPointer());
+    for (QLabel* label : {m_ui->Label2, m_ui->Label3, m_ui->Label4}) {
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+    connect(m_ui->Command1, &QPushButton::clicked, this, &Form3::GoBack);
+}
+
+Form3::~Form3() = default;
+
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        Hover(watched == m_ui->Label2 ? nullptr : static_cast<QLabel*>(watched));
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched != m_ui->Label2) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* link = static_cast<QLabel*>(watched);
+        if (mouse->button() == Qt::LeftButton &&
+            link->rect().contains(mouse->position().toPoint())) {
+            m_platform.OpenWithShell(link == m_ui->Label3 ? QUrl(settings::WebSiteAddress())
+                                                          : QUrl(QStringLiteral("mailTo:") +
+                                                                 settings::ContactMailAddress()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form3::Hover(QLabel* bright) {
+    for (QLabel* link : {m_ui->Label3, m_ui->Label4}) {
+        SetColour(link, QPalette::WindowText,
+                  link == bright ? colours::kBrightGreen : colours::kMediumGreen);
+    }
+}
+
+void Form3::GoBack() {
+    m_navigator.ShowMainWindow();
+    close();
+}
+
+}  // namespace nuvaro

@@ -1,0 +1,114 @@
+#include "form4.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include "contract_allowances.h"
+#include "numbers.h"
+#include "pick_list.h"
+#include "platform.h"
+#include "qt_text.h"
+#include "ui_form4.h"
+#include "window_navigator.h"
+
+namespace nuvaro {
+
+Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::Form4>()),
+      m_platform(platform),
+      m_navigator(navigator) {
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    move(2865 / 15, 1845 / 15);
+    MakePickOnly(m_ui->Combo1);
+    m_ui->Text1->installEventFilter(this);
+    connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form4::SalaryChanged);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &Form4::ShowTransport);
+    connect(m_ui->Command2, &QPushButton::clicked, this, &Form4::ShowMandate);
+    connect(m_ui->Command3, &QPushButton::clicked, this, &Form4::ShowHousing);
+    connect(m_ui->Command4, &QPushButton::clicked, this, &Form4::ShowEndOfService);
+    connect(m_ui->Combo1, &QComboBox::activated, this, &Form4::ShowEndOfService);
+    connect(m_ui->Command5, &QPushButton::clicked, this, &Form4::GoBack);
+    Load();
+}
+
+Form4::~Form4() = default;
+
+void Form4::Load() {
+    ReplaceItemsKeepingText(m_ui->Combo1, NumberItems(3, 50));
+    m_ui->Label3->setText(ToQString(kHousingPrefix));
+    m_ui->Label5->setText(ToQString(kEndOfServicePrefix));
+    m_ui->Label4->setText(ToQString(kTransportPrefix));
+    m_ui->Label2->setText(ToQString(kMandatePrefix));
+}
+
+void Form4::SalaryChanged(const QString& text) {
+    const bool enabled = !text.isEmpty();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_ui->Command1, m_ui->Command2, m_ui->Command3, m_ui->Command4, m_ui->Combo1}) {
+        control->setEnabled(enabled);
+    }
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->Text1) {
+        if (event->type() == QEvent::KeyPress &&
+            RefuseTyped(static_cast<QKeyEvent*>(event)->text())) {
+            return true;
+        }
+        // Text composed by an input method arrives without a key press.
+        if (event->type() == QEvent::InputMethod &&
+            RefuseTyped(static_cast<QInputMethodEvent*>(event)->commitString())) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Control characters (codes 0 to 26: backspace, Enter, the clipboard keys) and the ten digits
+// pass; anything else typed is refused with a message. Keys that type nothing pass as well.
+bool Form4::RefuseTyped(const QString& typed) {
+    const bool allowed = std::all_of(typed.begin(), typed.end(), [](QChar c) {
+        return c.unicode() <= 26 || (c >= u'0' && c <= u'9');
+    });
+    if (allowed) return false;
+    m_platform.ShowMessage(QStringLiteral("اكتب أرقاما فقط"), QStringLiteral("عفوا"));
+    return true;
+}
+
+double Form4::Salary() const { return LeadingNumber(ToUtf8(m_ui->Text1->text())); }
+
+void Form4::ShowTransport() {
+    m_ui->Label4->setText(ToQString(ContractLine(kTransportPrefix, ContractTransport(Salary()))));
+}
+
+void Form4::ShowMandate() {
+    m_ui->Label2->setText(ToQString(ContractLine(kMandatePrefix, ContractMandate(Salary()))));
+}
+
+void Form4::ShowHousing() {
+    m_ui->Label3->setText(
+        ToQString(ContractLine(kHousingPrefix, AmountText(ContractHousing(Salary())))));
+}
+
+void Form4::ShowEndOfService() {
+    const ContractType contract =
+        m_ui->Option1->isChecked() ? ContractType::Personal : ContractType::Official;
+    const auto amount =
+        ContractEndOfService(Salary(), contract, ToUtf8(m_ui->Combo1->currentText()));
+    if (!amount) {
+        return m_platform.ShowMessage(QStringLiteral("حدد سنوات الخدمة"), ApplicationTitle());
+    }
+    m_ui->Label5->setText(ToQString(ContractLine(kEndOfServicePrefix, AmountText(*amount))));
+}
+
+void Form4::GoBack() {
+    m_navigator.ShowMainWindow();
+    close();
+}
+
+}  // namespace nuvaro

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class Form4;
+}
+
+namespace nuvaro {
+
+class Platform;
+class WindowNavigator;
+
+/// @brief The contractors window: the allowances of contract staff from a typed salary.
+class Form4 final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form4)
+
+  public:
+    Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent = nullptr);
+    ~Form4() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Load();
+    void SalaryChanged(const QString& text);
+    bool RefuseTyped(const QString& typed);
+    double Salary() const;
+    void ShowTransport();
+    void ShowMandate();
+    void ShowHousing();
+    void ShowEndOfService();
+    void GoBack();
+
+    std::unique_ptr<Ui::Form4> m_ui;
+    Platform& m_platform;
+    WindowNavigator& m_navigator;
+};
+
+}  // namespace nuvaro
