@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+namespace nuvaro::testing {
+
+/// The named child of a window, failing the test when it is missing.
+template <typename T>
+T* Child(QWidget* window, const char* name) {
+    T* child = window->findChild<T*>(QString::fromLatin1(name));
+    if (!child) qFatal("no control named %s", name);
+    return child;
+}
+
+/// Picks an item from a combo box's drop-down list as a user does: opens the list, moves to
+/// the item and presses Enter.
+inline bool PickItem(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text, Qt::MatchExactly);
+    if (index < 0 || !combo->isEnabled() || !combo->isVisible()) return false;
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(view->model()->index(index, combo->modelColumn()));
+    QTest::keyClick(view, Qt::Key_Return);
+    return true;
+}
+
+/// Types a text key by key, whatever its letters.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        const char latin = c.toLatin1();
+        const Qt::Key key = c.isDigit() && latin ? static_cast<Qt::Key>(Qt::Key_0 + (latin - '0'))
+                                                 : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
+/// Writes a scale file of ASCII records (job, level, degree, base, net, and a tag that marks
+/// the display fields) with CR LF line ends.
+struct FixtureRecord {
+    QString job, level, degree, base, net, tag;
+};
+
+inline QByteArray ScaleBytes(const QList<FixtureRecord>& records) {
+    QByteArray bytes;
+    for (const auto& r : records) {
+        for (const QString& field : {r.job, r.level, r.degree, r.base, "T" + r.tag, "G" + r.tag,
+                                     "I" + r.tag, "R" + r.tag, r.net, "M" + r.tag, "X" + r.tag}) {
+            bytes += field.toUtf8() + "\r\n";
+        }
+    }
+    return bytes;
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write fixture");
+    file.write(bytes);
+}
+
+}  // namespace nuvaro::testing

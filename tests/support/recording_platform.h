@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+#include "platform.h"
+
+namespace nuvaro::testing {
+
+/// Stands in for the desktop: records every call and shows nothing.
+class RecordingPlatform final : public Platform {
+  public:
+    struct Message {
+        QString text;
+        QString title;
+        bool operator==(const Message&) const = default;
+    };
+
+    explicit RecordingPlatform(QString programFolder = {}, QString exportFolder = {})
+        : m_programFolder(std::move(programFolder)), m_exportFolder(std::move(exportFolder)) {}
+
+    void ShowMessage(const QString& text, const QString& title) override {
+        messages.append({text, title});
+        calls << QStringLiteral("message");
+        if (whileMessageShows) whileMessageShows();
+    }
+    QString ProgramFolder() const override { return m_programFolder; }
+    QString ExportFolder() const override { return m_exportFolder; }
+    void OpenWithShell(const QUrl& target) override {
+        opened.append(target);
+        calls << QStringLiteral("open");
+    }
+    void SetClipboardText(const QString& text) override {
+        clipboard.append(text);
+        calls << QStringLiteral("clipboard");
+    }
+    void ActivateArabicKeyboardLayout() override { calls << QStringLiteral("keyboard"); }
+    void EndProgram() override { calls << QStringLiteral("end"); }
+
+    /// The messages shown so far, forgotten once taken.
+    QList<Message> TakeMessages() { return std::exchange(messages, {}); }
+
+    QList<Message> messages;
+    QList<QUrl> opened;
+    QStringList clipboard;
+    QStringList calls;
+    std::function<void()> whileMessageShows;
+
+  private:
+    QString m_programFolder;
+    QString m_exportFolder;
+};
+
+}  // namespace nuvaro::testing

@@ -1,0 +1,393 @@
+#include <QTest>
+
+#include "colours.h"
+#include "main_window_fixture.h"
+#include "settings.h"
+
+using namespace nuvaro;
+using namespace nuvaro::testing;
+
+using Message = RecordingPlatform::Message;
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<MainWindowFixture> f;
+
+    static QString Row(const QString& degree, const QString& base, const QString& net,
+                       const QString& tag) {
+        return QStringList{degree,    base, "I" + tag, "T" + tag, "G" + tag,
+                           "R" + tag, net,  "M" + tag, "X" + tag}
+            .join('\t');
+    }
+
+  private slots:
+    void init() {
+        f = std::make_unique<MainWindowFixture>();
+        f->WriteScale(StandardScale());
+    }
+    void cleanup() {
+        if (f->window) QCOMPARE(f->platform.TakeMessages(), QList<Message>{});
+        f.reset();
+    }
+
+    void startsInTheListViewWithItsPrompts() {
+        QVERIFY(f->Open());
+        QCOMPARE(f->window->windowTitle(), QStringLiteral("Nuvaro"));
+        QCOMPARE(f->window->size(), QSize(652, 409));
+        QCOMPARE(f->Text("Combo3"), QStringLiteral("حدد العمل"));
+        QCOMPARE(f->Text("Combo1"), QStringLiteral("حدد المستوى"));
+        QCOMPARE(f->Get<QComboBox>("Combo3")->count(), 4);
+        QCOMPARE(f->Get<QComboBox>("Combo1")->count(), 0);
+        QCOMPARE(f->Text("Label14"), QStringLiteral("حدد العمل"));
+        QVERIFY(f->Get<QWidget>("Frame3")->isVisible());
+        QVERIFY(!f->Get<QWidget>("Frame2")->isVisible());
+        QVERIFY(!f->Get<QWidget>("Frame1")->isVisible());
+        QVERIFY(f->Get<QWidget>("Image1")->isVisible());
+        QVERIFY(!f->Get<QWidget>("Command3")->isEnabled());
+        QVERIFY(!f->Get<QWidget>("Text7")->isEnabled());
+        QVERIFY(f->Get<QWidget>("Combo3")->isEnabled());
+        QCOMPARE(f->Get<QWidget>("Label17")->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(f->Get<QWidget>("List1")->layoutDirection(), Qt::RightToLeft);
+    }
+
+    void walksTheTypicalRoadToAPension() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QCOMPARE(f->Get<QComboBox>("Combo1")->count(), 6);
+        QCOMPARE(f->Text("Combo1"), QStringLiteral("حدد المستوى"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        QCOMPARE(f->ListRows(),
+                 (QStringList{Row("1", "4000", "3800", "a"), Row("2", "4150", "3940", "b"),
+                              Row("3", "4300", "4080", "c")}));
+        f->Choose("Option4");
+        QVERIFY(f->Get<QWidget>("Frame2")->isVisible());
+        QVERIFY(f->Pick("Combo2", "2"));
+        QCOMPARE(f->Text("Text1"), QStringLiteral("4150"));
+        QCOMPARE(f->Text("Text2"), QStringLiteral("Tb"));
+        QCOMPARE(f->Text("Text3"), QStringLiteral("Gb"));
+        QCOMPARE(f->Text("Text9"), QStringLiteral("Ib"));
+        QCOMPARE(f->Text("Text4"), QStringLiteral("Rb"));
+        QCOMPARE(f->Text("Text5"), QStringLiteral("3940"));
+        QCOMPARE(f->Text("Text12"), QStringLiteral("Mb"));
+        QCOMPARE(f->Text("Text13"), QStringLiteral("Xb"));
+        QCOMPARE(f->Text("Text14"), QStringLiteral("4150"));
+        QCOMPARE(f->Text("Label17"),
+                 QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2"));
+        QVERIFY(f->Pick("Combo7", "23"));
+        QCOMPARE(f->Text("Text10"), QStringLiteral("2386.25"));
+        QCOMPARE(f->Text("Label28"), QStringLiteral("التقاعد"));
+        QCOMPARE(
+            f->Text("Label29"),
+            QStringLiteral("2386.25 ريال الراتب الشهري لـمعلم خدم  23 سنة  وأصل راتبه 4150 ريال"));
+        QCOMPARE(f->Get<QWidget>("Label28")->palette().color(QPalette::Window), colours::kMagenta);
+        QCOMPARE(f->Get<QWidget>("Label29")->palette().color(QPalette::WindowText),
+                 colours::kMagenta);
+    }
+
+    void picksJobsAndLevels_data() {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<QString>("exportName");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("teacher") << "معلم"
+                                 << "الثاني"
+                                 << "المستوى" << 6 << "معلمي المستوى الثاني"
+                                 << QStringList{Row("1", "4600", "4350", "d")};
+        QTest::newRow("employee") << "موظف"
+                                  << "الأولى"
+                                  << "المرتبة" << 15 << "موظفي المرتبة الأولى"
+                                  << QStringList{Row("1", "2500", "2400", "e")};
+        QTest::newRow("staff 31") << "مستخدم"
+                                  << "الواحدة والثلاثون"
+                                  << "المرتبة" << 3 << "مستخدمي المرتبة الواحدة والثلاثون"
+                                  << QStringList{Row("1", "2200", "2100", "s1")};
+        QTest::newRow("staff 33") << "مستخدم"
+                                  << "الثالثة والثلاثون"
+                                  << "المرتبة" << 3 << "مستخدمي المرتبة الثالثة والثلاثون"
+                                  << QStringList{Row("1", "2400", "2300", "s3")};
+        QTest::newRow("worker") << "عامل"
+                                << "( ب )"
+                                << "الفئة" << 4 << "عاملي الفئة ( ب )"
+                                << QStringList{Row("1", "1800", "1700", "w")};
+        QTest::newRow("no records") << "عامل"
+                                    << "( أ )"
+                                    << "الفئة" << 4 << "عاملي الفئة ( أ )" << QStringList{};
+    }
+    void picksJobsAndLevels() {
+        QFETCH(QString, job);
+        QFETCH(QString, level);
+        QFETCH(QString, caption);
+        QFETCH(int, levels);
+        QFETCH(QString, exportName);
+        QFETCH(QStringList, rows);
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", job));
+        QCOMPARE(f->Text("Label6"), caption);
+        QCOMPARE(f->Get<QComboBox>("Combo1")->count(), levels);
+        QCOMPARE(f->Text("Label14"), f->Text("Combo1"));
+        QCOMPARE(f->Text("Label17"), f->Text("Combo1"));
+        QVERIFY(f->Pick("Combo1", level));
+        QCOMPARE(f->Text("Text7"), exportName);
+        QCOMPARE(f->Text("Label14"), QStringLiteral("هذا هو سلم رواتب ") + exportName);
+        QCOMPARE(f->Text("Label17"), QStringLiteral("حدد الدرجة"));
+        QCOMPARE(f->ListRows(), rows);
+        QCOMPARE(f->Get<QComboBox>("Combo2")->count(), rows.size());
+        QCOMPARE(f->Get<QComboBox>("Combo4")->count(), rows.size());
+        QCOMPARE(f->Text("Combo2"), QStringLiteral("حدد الدرجة"));
+        QCOMPARE(f->Text("Combo4"), QStringLiteral("حدد الراتب"));
+        QCOMPARE(f->Text("Combo5"), QStringLiteral("حدد الصافي"));
+        QVERIFY(f->Get<QWidget>("Command3")->isEnabled());
+        QVERIFY(f->Get<QWidget>("Text7")->isEnabled());
+        QVERIFY(!f->Get<QWidget>("Image1")->isVisibleTo(f->window));
+        QVERIFY(f->Get<QWidget>("Image2")->isVisibleTo(f->window));
+    }
+
+    void aNewJobResetsTheLevelAndFillsTheYearsOnce() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(f->Pick("Combo3", "موظف"));
+        QVERIFY(f->Pick("Combo3", "موظف"));
+        QCOMPARE(f->Get<QComboBox>("Combo8")->count(), 24);
+        QCOMPARE(f->Get<QComboBox>("Combo7")->count(), 21);
+        QCOMPARE(f->Get<QComboBox>("Combo6")->count(), 41);
+        QCOMPARE(f->Text("Combo7"), QStringLiteral("عدد السنوات"));
+        QVERIFY(!f->Get<QWidget>("Combo6")->isEnabled());
+        QVERIFY(!f->Get<QWidget>("Text8")->isEnabled());
+        QCOMPARE(f->Text("Label6"), QStringLiteral("المرتبة"));
+        QCOMPARE(f->Get<QComboBox>("Combo1")->count(), 15);
+        QCOMPARE(f->Text("Combo1"), QStringLiteral("حدد المرتبة"));
+        QCOMPARE(f->Text("Label14"), QStringLiteral("حدد المرتبة"));
+        QCOMPARE(f->Text("Label17"), QStringLiteral("حدد المرتبة"));
+        QVERIFY(f->ListRows().isEmpty());
+        QVERIFY(!f->Get<QWidget>("Command3")->isEnabled());
+        QCOMPARE(f->Get<QWidget>("Image1")->y(), 40);
+        QVERIFY(f->Get<QWidget>("Image1")->isVisibleTo(f->window));
+    }
+
+    void typingIntoAListStartsNothing() {
+        QVERIFY(f->Open());
+        auto* jobs = f->Get<QComboBox>("Combo3");
+        jobs->lineEdit()->selectAll();
+        TypeText(jobs->lineEdit(), QStringLiteral("موظف"));
+        QCOMPARE(jobs->currentText(), QStringLiteral("موظف"));
+        QTest::keyClick(jobs->lineEdit(), Qt::Key_Return);
+        emit jobs->lineEdit()->editingFinished();  // as when the box loses the focus
+        QCOMPARE(f->Get<QComboBox>("Combo1")->count(), 0);
+        QCOMPARE(jobs->count(), 4);
+    }
+
+    void searchTypesRelabelTheBoxes() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        f->Choose("Option4");
+        f->Choose("Option2");
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        QCOMPARE(f->Text("Label17"), QStringLiteral("حدد أصل الراتب"));
+        QVERIFY(f->Get<QWidget>("Combo4")->isVisible());
+        QVERIFY(!f->Get<QWidget>("Combo2")->isVisible());
+        QVERIFY(f->Pick("Combo4", "4300"));
+        QCOMPARE(f->Text("Text1"), QStringLiteral("3"));
+        QCOMPARE(f->Text("Text5"), QStringLiteral("4080"));
+        QCOMPARE(f->Text("Label17"),
+                 QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 3"));
+        f->Choose("Option5");
+        QCOMPARE(f->Text("Label12"), QStringLiteral("الدرجة"));
+        QCOMPARE(f->Text("Label8"), QStringLiteral("أصل الراتب"));
+        QCOMPARE(f->Text("Label7"), QStringLiteral("الصافي"));
+        QCOMPARE(f->Text("Label17"), QStringLiteral("حدد الصافي"));
+        QCOMPARE(f->Text("Text1"), QString());
+        QVERIFY(f->Pick("Combo5", "3940"));
+        QCOMPARE(f->Text("Text1"), QStringLiteral("2"));
+        QCOMPARE(f->Text("Text5"), QStringLiteral("4150"));
+        // After the list view and back, a search-type click leaves the title alone.
+        f->Choose("Option3");
+        QVERIFY(!f->Get<QWidget>("Image2")->isVisibleTo(f->window));
+        f->Choose("Option4");
+        f->Choose("Option1");
+        QCOMPARE(f->Text("Label12"), QStringLiteral("الراتب"));
+        QCOMPARE(f->Text("Label8"), QStringLiteral("الصافي"));
+        QCOMPARE(f->Text("Label17"),
+                 QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2"));
+        QVERIFY(f->Get<QWidget>("Combo2")->isVisible());
+    }
+
+    void tiesShowTheLastRecordAndMissesKeepTheBoxes() {
+        f->WriteScale({{"1", "1", "5", "4000", "3800", "first"},
+                       {"1", "1", "5", "4000", "3801", "last"},
+                       {"1", "1", "6", "123456.78", "3900", "long"}});
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QCOMPARE(f->Get<QComboBox>("Combo2")->findText("5"), 0);
+        QVERIFY(f->Pick("Combo2", "5"));
+        QCOMPARE(f->Text("Text3"), QStringLiteral("Glast"));
+        // A base salary of eight significant digits is searched rounded to seven: no match.
+        f->Choose("Option2");
+        QVERIFY(f->Pick("Combo2", "5") == false);
+        QVERIFY(f->Pick("Combo4", "123456.78"));
+        QCOMPARE(f->Text("Text3"), QString());
+        QCOMPARE(f->Text("Label17"),
+                 QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة "));
+        // The file changes after the level pick: the boxes keep what they held.
+        f->Choose("Option1");
+        QVERIFY(f->Pick("Combo2", "5"));
+        f->WriteScale({{"1", "1", "9", "1", "1", "z"}});
+        QVERIFY(f->Pick("Combo2", "6"));
+        QCOMPARE(f->Text("Text3"), QStringLiteral("Glast"));
+        QCOMPARE(f->Text("Label17"),
+                 QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 6"));
+    }
+
+    void aFaultyScaleFileIsReportedByLine() {
+        QVERIFY(f->Open());
+        WriteFile(f->ScaleFile(), ScaleBytes(StandardScale()) + "1\r\n");
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        QCOMPARE(
+            f->platform.TakeMessages(),
+            (QList<Message>{
+                {"في ملف البيانات awa، السطر 100: السجل الأخير ناقص، فيه 1 من 11 سطرا", "عفوا"}}));
+        QVERIFY(f->ListRows().isEmpty());
+        QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 0);
+        f->WriteScale(StandardScale());
+        QVERIFY(f->Pick("Combo1", "الثاني"));
+        QCOMPARE(f->ListRows().size(), 1);
+    }
+
+    void calculatorsRefuseWithoutARow() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo6", "12"));
+        QCOMPARE(f->platform.TakeMessages(), (QList<Message>{{"حدد المستوى", "Nuvaro"}}));
+        QCOMPARE(f->Text("Label29"), QString());
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(f->Pick("Combo6", "12"));
+        QCOMPARE(f->platform.TakeMessages(), (QList<Message>{{" اختر الدرجة  ", "عفوا"}}));
+        const QString prompt = QStringLiteral(" اختر المستوى ثم الدرجة ");
+        QCOMPARE(f->Text("Label29"), prompt);
+        QVERIFY(f->Pick("Combo7", "20"));
+        QVERIFY(f->Pick("Combo8", "3"));
+        QCOMPARE(f->platform.TakeMessages(), (QList<Message>{{prompt, "عفوا"}, {prompt, "عفوا"}}));
+        QCOMPARE(f->Text("Text8"), QString());
+        QCOMPARE(f->Text("Label28"), QString());
+    }
+
+    void calculatorsWriteTheirSentences_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("award 10") << "Combo6"
+                                  << "10"
+                                  << "Text8"
+                                  << "7000"
+                                  << "نهاية الخدمة" << colours::kTeal
+                                  << "7000 ريال مكافأة لـمعلم خدم  10 سنوات";
+        QTest::newRow("award 31") << "Combo6"
+                                  << "31"
+                                  << "Text8"
+                                  << "93000"
+                                  << "نهاية الخدمة" << colours::kTeal
+                                  << "93000 ريال مكافأة لـمعلم خدم  31 سنة";
+        QTest::newRow("liquidation 2")
+            << "Combo8"
+            << "2"
+            << "Text11"
+            << "8727.27"
+            << "التصفية" << colours::kDarkBlue
+            << "8727.27 ريال إجمالي مبلغ التصفية لـمعلم خدم  2 سنوات  وأصل راتبه 4000 ريال";
+        QTest::newRow("liquidation 10")
+            << "Combo8"
+            << "10"
+            << "Text11"
+            << "43636.36"
+            << "التصفية" << colours::kDarkBlue
+            << "43636.36 ريال إجمالي مبلغ التصفية لـمعلم خدم  10 سنوات  وأصل راتبه 4000 ريال";
+        QTest::newRow("liquidation 11")
+            << "Combo8"
+            << "11"
+            << "Text11"
+            << "52800"
+            << "التصفية" << colours::kDarkBlue
+            << "52800 ريال إجمالي مبلغ التصفية لـمعلم خدم  11 سنة  وأصل راتبه 4000 ريال";
+    }
+    void calculatorsWriteTheirSentences() {
+        QFETCH(QString, list);
+        QFETCH(QString, years);
+        QFETCH(QString, box);
+        QFETCH(QString, amount);
+        QFETCH(QString, heading);
+        QFETCH(QColor, colour);
+        QFETCH(QString, sentence);
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo2", "1"));
+        QVERIFY(f->Pick(list.toLatin1(), years));
+        QCOMPARE(f->Text(box.toLatin1()), amount);
+        QCOMPARE(f->Text("Label28"), heading);
+        QCOMPARE(f->Text("Label29"), sentence);
+        QCOMPARE(f->Get<QWidget>("Label28")->palette().color(QPalette::Window), colour);
+        QCOMPARE(f->Get<QWidget>("Label28")->palette().color(QPalette::WindowText),
+                 QColor(Qt::white));
+        QCOMPARE(f->Get<QWidget>("Label29")->palette().color(QPalette::WindowText), colour);
+    }
+
+    void refusesATemporaryFolder() {
+        MainWindowFixture temp;
+        temp.platform = RecordingPlatform(temp.folder.path() + "/Contemporary", {});
+        auto* window = new Form1(temp.platform, temp.program, temp.navigator);
+        QVERIFY(!window->Load());
+        delete window;
+        QCOMPARE(temp.platform.TakeMessages(), (QList<Message>{{" لابد من فك الضغط", "عفوا"}}));
+    }
+
+    void aMissingScaleFileLocksTheBrowserOncePerRun() {
+        QFile::remove(f->ScaleFile());
+        QVERIFY(f->Open());
+        const QString expected = QStringLiteral("البرنامج لم يجد البيانات \r\n\r\n      ") +
+                                 settings::ContactMailAddress() +
+                                 QStringLiteral("   أرسل للمبرمج    ");
+        QCOMPARE(f->platform.TakeMessages(), (QList<Message>{{expected, "عفوا"}}));
+        QCOMPARE(f->program.DataMissing, 1);
+        for (const char* name : {"Frame4", "Combo3", "Combo1"}) {
+            QVERIFY2(!f->Get<QWidget>(name)->isEnabled(), name);
+        }
+        QVERIFY(f->Get<QWidget>("Frame5")->isEnabled());
+        // A new main window, even with the file back, locks again without a message.
+        f->WriteScale(StandardScale());
+        QVERIFY(f->Open());
+        QVERIFY(!f->Get<QWidget>("Combo3")->isEnabled());
+    }
+
+    void linkLabelsLightUpAndHandOver() {
+        QVERIFY(f->Open());
+        auto* contractors = f->Get<QLabel>("Label38");
+        QTest::mouseMove(contractors, contractors->rect().center());
+        QCOMPARE(contractors->palette().color(QPalette::WindowText), colours::kMagenta);
+        QVERIFY(contractors->font().underline());
+        auto* frame = f->Get<QWidget>("Frame5");
+        QTest::mouseMove(frame, QPoint(5, 5));
+        QCOMPARE(contractors->palette().color(QPalette::WindowText), colours::kDarkBlue);
+        QVERIFY(!contractors->font().underline());
+        QTest::mouseClick(f->Get<QLabel>("Label37"), Qt::LeftButton);
+        QCOMPARE(f->platform.calls, QStringList{"end"});
+        QTest::mouseClick(contractors, Qt::LeftButton);
+        QCOMPARE(f->navigator.calls, QStringList{"contractors"});
+        QTRY_VERIFY(f->window.isNull());
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
