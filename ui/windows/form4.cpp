@@ -56,9 +56,12 @@ void Form4::SalaryChanged(const QString& text) {
 
 bool Form4::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->Text1) {
-        if (event->type() == QEvent::KeyPress &&
-            RefuseTyped(static_cast<QKeyEvent*>(event)->text())) {
-            return true;
+        // Shortcuts such as Ctrl+V are control characters, whatever text the key event carries.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->modifiers().testFlag(Qt::ControlModifier) && RefuseTyped(key->text())) {
+                return true;
+            }
         }
         // Text composed by an input method arrives without a key press.
         if (event->type() == QEvent::InputMethod &&

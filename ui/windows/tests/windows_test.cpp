@@ -1,0 +1,258 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "colours.h"
+#include "contract_allowances.h"
+#include "form3.h"
+#include "form4.h"
+#include "gui_driver.h"
+#include "program_state.h"
+#include "program_windows.h"
+#include "qt_text.h"
+#include "recording_platform.h"
+#include "settings.h"
+
+using namespace nuvaro;
+using namespace nuvaro::testing;
+
+using Message = RecordingPlatform::Message;
+
+namespace {
+
+class NoNavigator final : public WindowNavigator {
+  public:
+    bool ShowMainWindow() override {
+        calls << "main";
+        return true;
+    }
+    void ShowContractorsWindow() override {}
+    void ShowAboutWindow() override {}
+    QStringList calls;
+};
+
+QWidget* ShownWindow(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+int ShownWindowCount() {
+    int count = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName().startsWith("Form")) ++count;
+    }
+    return count;
+}
+
+const QString kSorry = QStringLiteral("عفوا");
+
+}  // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    RecordingPlatform m_platform;
+    NoNavigator m_navigator;
+    QPointer<Form4> m_contractors;
+
+    QLabel* Line(const char* name) { return Child<QLabel>(m_contractors, name); }
+    QLineEdit* Salary() { return Child<QLineEdit>(m_contractors, "Text1"); }
+    void Press(const char* button) {
+        QTest::mouseClick(Child<QPushButton>(m_contractors, button), Qt::LeftButton);
+    }
+
+  private slots:
+    void init() {
+        m_platform = RecordingPlatform();
+        m_navigator.calls.clear();
+        m_contractors = new Form4(m_platform, m_navigator);
+        m_contractors->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_contractors));
+    }
+    void cleanup() {
+        delete m_contractors;
+        QCOMPARE(m_platform.TakeMessages(), QList<Message>{});
+    }
+
+    void contractorsWindowOpensWithPrefixes() {
+        QCOMPARE(m_contractors->windowTitle(), QStringLiteral("شؤون المتعاقدين"));
+        auto* years = Child<QComboBox>(m_contractors, "Combo1");
+        QCOMPARE(years->count(), 48);
+        QCOMPARE(years->itemText(0), QStringLiteral("3"));
+        QCOMPARE(years->currentText(), QStringLiteral("عدد سنوات الخدمة"));
+        QCOMPARE(Line("Label2")->text(), ToQString(kMandatePrefix));
+        QCOMPARE(Line("Label3")->text(), ToQString(kHousingPrefix));
+        QCOMPARE(Line("Label4")->text(), ToQString(kTransportPrefix));
+        QCOMPARE(Line("Label5")->text(), ToQString(kEndOfServicePrefix));
+        QVERIFY(Child<QRadioButton>(m_contractors, "Option2")->isChecked());
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Combo1"}) {
+            QVERIFY2(!Child<QWidget>(m_contractors, name)->isEnabled(), name);
+        }
+    }
+
+    void salaryBoxTakesOnlyDigits_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("letter after 12") << "12" << int(Qt::Key_A) << "12" << true << true;
+        QTest::newRow("escape") << "12" << int(Qt::Key_Escape) << "12" << true << true;
+        QTest::newRow("backspace") << "1" << int(Qt::Key_Backspace) << "" << false << false;
+        QTest::newRow("digit") << "1" << int(Qt::Key_5) << "15" << false << true;
+        QTest::newRow("arrow") << "12" << int(Qt::Key_Left) << "12" << false << true;
+    }
+    void salaryBoxTakesOnlyDigits() {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        QFETCH(bool, enabled);
+        TypeText(Salary(), typed);
+        QTest::keyClick(Salary(), static_cast<Qt::Key>(key));
+        QCOMPARE(Salary()->text(), text);
+        const QList<Message> refusal{{"اكتب أرقاما فقط", kSorry}};
+        QCOMPARE(m_platform.TakeMessages(), refused ? refusal : QList<Message>{});
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Combo1"}) {
+            QCOMPARE(Child<QWidget>(m_contractors, name)->isEnabled(), enabled);
+        }
+    }
+
+    void buttonsWriteTheirLines_data() {
+        QTest::addColumn<QString>("salary");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("transport") << "2500"
+                                   << "Command1"
+                                   << "Label4"
+                                   << " مبلغ بدل النقل 350 ريال ";
+        QTest::newRow("mandate") << "4530"
+                                 << "Command2"
+                                 << "Label2"
+                                 << " مبلغ الانتداب 300 ريال ";
+        QTest::newRow("housing floor") << "2000"
+                                       << "Command3"
+                                       << "Label3"
+                                       << " مبلغ بدل السكن 8000 ريال ";
+        QTest::newRow("housing") << "3001"
+                                 << "Command3"
+                                 << "Label3"
+                                 << " مبلغ بدل السكن 9003 ريال ";
+    }
+    void buttonsWriteTheirLines() {
+        QFETCH(QString, salary);
+        QFETCH(QString, button);
+        QFETCH(QString, label);
+        QFETCH(QString, line);
+        TypeText(Salary(), salary);
+        Press(button.toLatin1());
+        QCOMPARE(Line(label.toLatin1())->text(), line);
+    }
+
+    void pastedTextThatIsNoNumberReadsAsZero() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+        QTest::keyClick(Salary(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Salary()->text(), QStringLiteral("abc"));
+        Press("Command1");
+        Press("Command3");
+        QCOMPARE(Line("Label4")->text(), QStringLiteral(" مبلغ بدل النقل 300 ريال "));
+        QCOMPARE(Line("Label3")->text(), QStringLiteral(" مبلغ بدل السكن 8000 ريال "));
+    }
+
+    void endOfServiceNeedsYearsAndIsCapped() {
+        TypeText(Salary(), "4000");
+        Press("Command4");
+        QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{"حدد سنوات الخدمة", "Nuvaro"}}));
+        QCOMPARE(Line("Label5")->text(), ToQString(kEndOfServicePrefix));
+        QTest::mouseClick(Child<QRadioButton>(m_contractors, "Option1"), Qt::LeftButton);
+        QVERIFY(PickItem(Child<QComboBox>(m_contractors, "Combo1"), "20"));
+        QCOMPARE(Line("Label5")->text(), QStringLiteral(" استحقاق نهاية الخدمة 40000 ريال "));
+        QVERIFY(PickItem(Child<QComboBox>(m_contractors, "Combo1"), "26"));
+        QCOMPARE(Line("Label5")->text(), QStringLiteral(" استحقاق نهاية الخدمة 50000 ريال "));
+        // Emptying the salary disables the buttons and keeps the lines.
+        Salary()->selectAll();
+        QTest::keyClick(Salary(), Qt::Key_Backspace);
+        QVERIFY(!Child<QWidget>(m_contractors, "Command4")->isEnabled());
+        QCOMPARE(Line("Label5")->text(), QStringLiteral(" استحقاق نهاية الخدمة 50000 ريال "));
+    }
+
+    void backShowsTheMainWindow() {
+        Press("Command5");
+        QCOMPARE(m_navigator.calls, QStringList{"main"});
+        QTRY_VERIFY(m_contractors.isNull());
+    }
+
+    void aboutLinksSwapColoursAndOpenThroughTheShell() {
+        delete m_contractors;  // the pointer moves over whichever window is on top
+        QPointer<Form3> about = new Form3(m_platform, m_navigator);
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        auto* web = Child<QLabel>(about, "Label3");
+        auto* mail = Child<QLabel>(about, "Label4");
+        auto* box = Child<QLabel>(about, "Label2");
+        QCOMPARE(web->text(), settings::WebSiteTitle());
+        QCOMPARE(Child<QLabel>(about, "Label1")->text().count('\n'), 9);
+        QTest::mouseMove(web, web->rect().center());
+        QCOMPARE(web->palette().color(QPalette::WindowText), colours::kBrightGreen);
+        QCOMPARE(mail->palette().color(QPalette::WindowText), colours::kMediumGreen);
+        QTest::mouseMove(mail, mail->rect().center());
+        QCOMPARE(web->palette().color(QPalette::WindowText), colours::kMediumGreen);
+        QCOMPARE(mail->palette().color(QPalette::WindowText), colours::kBrightGreen);
+        QTest::mouseMove(box, QPoint(4, 4));
+        QCOMPARE(mail->palette().color(QPalette::WindowText), colours::kMediumGreen);
+        QTest::mouseClick(web, Qt::LeftButton);
+        QTest::mouseClick(mail, Qt::LeftButton);
+        QCOMPARE(m_platform.opened,
+                 (QList<QUrl>{QUrl(settings::WebSiteAddress()),
+                              QUrl("mailto:" + settings::ContactMailAddress())}));
+        QVERIFY(about->isVisible());  // whatever the shell did, the window stays
+        QTest::mouseClick(Child<QPushButton>(about, "Command1"), Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+    }
+
+    void roundTripKeepsDataMissing() {
+        delete m_contractors;  // only the windows of the trip are shown
+        QTemporaryDir folder;  // no scale file in it
+        RecordingPlatform platform(folder.path());
+        ProgramState program;
+        ProgramWindows windows(platform, program);
+        QVERIFY(windows.ShowMainWindow());
+        QTRY_COMPARE(platform.messages.size(), 1);
+        const auto go = [](const char* window, const char* control) {
+            QWidget* shown = ShownWindow(window);
+            QVERIFY2(shown, window);
+            QTest::mouseClick(Child<QWidget>(shown, control), Qt::LeftButton);
+            QTRY_VERIFY(!ShownWindow(window));
+        };
+        go("Form1", "Label38");
+        QVERIFY(ShownWindow("Form4"));
+        QCOMPARE(Child<QComboBox>(ShownWindow("Form4"), "Combo1")->count(), 48);
+        go("Form4", "Command5");
+        go("Form1", "Label38");
+        QCOMPARE(Child<QComboBox>(ShownWindow("Form4"), "Combo1")->count(), 48);
+        go("Form4", "Command5");
+        go("Form1", "Label39");
+        QVERIFY(ShownWindow("Form3"));
+        go("Form3", "Command1");
+        QWidget* main = ShownWindow("Form1");
+        QVERIFY(main);
+        QCoreApplication::processEvents();
+        QVERIFY(!Child<QWidget>(main, "Combo3")->isEnabled());
+        QCOMPARE(program.DataMissing, 1);
+        QCOMPARE(ShownWindowCount(), 1);
+        QCOMPARE(platform.TakeMessages().size(), 1);
+        delete main;
+    }
+};
+
+QTEST_MAIN(WindowsTest)
+#include "windows_test.moc"
