@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -12,6 +14,8 @@
 #include "program_state.h"
 #include "qt_text.h"
 #include "queries.h"
+#include "record_rewrite.h"
+#include "scale_list_export.h"
 #include "service_benefits.h"
 #include "settings.h"
 #include "ui_form1.h"
@@ -89,6 +93,9 @@ void Form1::ConnectHandlers() {
     connect(m_ui->Combo2, &QComboBox::activated, this, [this] { LookUp(SearchKey::Degree); });
     connect(m_ui->Combo4, &QComboBox::activated, this, [this] { LookUp(SearchKey::BaseSalary); });
     connect(m_ui->Combo5, &QComboBox::activated, this, [this] { LookUp(SearchKey::NetSalary); });
+    connect(m_ui->Command3, &QPushButton::clicked, this, &Form1::WriteListToFile);
+    connect(m_ui->Command5, &QPushButton::clicked, this, &Form1::CopyList);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &Form1::RewriteShownRecord);
     connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
     connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
     connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
@@ -132,6 +139,7 @@ void Form1::Activate() {
 // ---- Selection flow ----
 
 void Form1::ClearDetailBoxes() {
+    m_degreeRecordOnShow = false;
     for (QLineEdit* box : {m_ui->Text1, m_ui->Text2, m_ui->Text3, m_ui->Text4, m_ui->Text5,
                            m_ui->Text9, m_ui->Text12, m_ui->Text13, m_ui->Text6}) {
         box->clear();
@@ -291,8 +299,12 @@ void Form1::LookUp(SearchKey key) {
             found = LookupByNetSalary(folder, job, level, SevenDigitSearchValue(*value));
         }
     }
+    m_degreeRecordOnShow = false;
     if (found.error) return ShowScanError(*found.error);
-    if (found.value) FillDetailBoxes(*found.value, key);
+    if (found.value) {
+        FillDetailBoxes(*found.value, key);
+        m_degreeRecordOnShow = key == SearchKey::Degree;
+    }
     ShowSelectionCaption();
 }
 
@@ -373,6 +385,78 @@ void Form1::CalculateLiquidation() {
                ToQString(LiquidationSentence(ToUtf8(m_ui->Text11->text()),
                                              ToUtf8(m_ui->Combo3->currentText()), ToUtf8(yearsText),
                                              years, ToUtf8(m_ui->Text14->text()))));
+}
+
+// ---- Export, copy and rewrite ----
+
+QString Form1::ListExportText(ExportVariant variant) const {
+    QStringList rows;
+    for (int i = 0; i < m_ui->List1->count(); ++i) rows << m_ui->List1->item(i)->text();
+    QStringList captions;
+    for (const QLabel* caption :
+         {m_ui->Label1, m_ui->Label15, m_ui->Label16, m_ui->Label2, m_ui->Label3, m_ui->Label4,
+          m_ui->Label5, m_ui->Label33, m_ui->Label32}) {
+        captions << caption->text();
+    }
+    return ExportText(m_ui->Label14->text(), captions, rows, variant);
+}
+
+void Form1::WriteListToFile() {
+    const QString name = m_ui->Text7->text();
+    if (name.isEmpty() || name == QStringLiteral("اكتب سم الملف")) {
+        return m_platform.ShowMessage(QStringLiteral("اكتب اسم للملف"), kSorry);
+    }
+    // The typed name must not lead the file out of the export folder.
+    if (!IsPlainFileName(name)) {
+        return m_platform.ShowMessage(
+            QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / ولا \\ ولا يكون . أو .."),
+            kSorry);
+    }
+    const QString path = QDir(m_platform.ExportFolder()).filePath(name + QStringLiteral(".txt"));
+    const QByteArray bytes =
+        ExportFileBytes(ListExportText(ExportVariant::File) + QStringLiteral("\r\n"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return m_platform.ShowMessage(
+            QStringLiteral("تعذر إنشاء الملف ") + QDir::toNativeSeparators(path), kSorry);
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        file.remove();
+        return m_platform.ShowMessage(
+            QStringLiteral("تعذرت الكتابة في الملف ") + QDir::toNativeSeparators(path), kSorry);
+    }
+    m_platform.ShowMessage(
+        QStringLiteral("تم الكتابة إلى ملف باسم ") + name + QStringLiteral(" على محرك السي"),
+        ApplicationTitle());
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        return m_platform.ShowMessage(
+            QStringLiteral("تعذرت الكتابة في الملف ") + QDir::toNativeSeparators(path), kSorry);
+    }
+    m_platform.OpenWithShell(QUrl::fromLocalFile(path));
+}
+
+void Form1::CopyList() {
+    m_platform.ActivateArabicKeyboardLayout();
+    m_platform.SetClipboardText(ListExportText(ExportVariant::Clipboard));
+    m_platform.ShowMessage(QStringLiteral(" تم نسخ سلم ") + m_ui->Combo3->currentText() +
+                               QStringLiteral("ي ") + m_ui->Label6->text() + " " +
+                               m_ui->Combo1->currentText(),
+                           ApplicationTitle());
+}
+
+void Form1::RewriteShownRecord() {
+    if (!m_degreeRecordOnShow) return;
+    const NewFieldValues values{ToUtf8(m_ui->Text1->text()),  ToUtf8(m_ui->Text2->text()),
+                                ToUtf8(m_ui->Text3->text()),  ToUtf8(m_ui->Text9->text()),
+                                ToUtf8(m_ui->Text4->text()),  ToUtf8(m_ui->Text5->text()),
+                                ToUtf8(m_ui->Text12->text()), ToUtf8(m_ui->Text13->text())};
+    if (const auto error =
+            RewriteRecord(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
+                          m_selection.SelectedLevel, m_selection.SelectedDegree, values)) {
+        m_platform.ShowMessage(ToQString(DescribeRewriteError(*error)), kSorry);
+    }
 }
 
 // ---- Link labels ----

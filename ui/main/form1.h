@@ -18,6 +18,7 @@ class Platform;
 class WindowNavigator;
 struct ProgramState;
 struct ScaleRecord;
+enum class ExportVariant;
 
 /// @brief What the user has chosen: set by the job and level picks and by the lookups.
 struct SelectionState {
@@ -75,6 +76,12 @@ class Form1 final : public QWidget {
     bool RowOnShow(const QString& refusal);
     void ShowResult(const QString& heading, const QColor& colour, const QString& sentence);
 
+    // Export, copy and rewrite
+    QString ListExportText(ExportVariant variant) const;
+    void WriteListToFile();
+    void CopyList();
+    void RewriteShownRecord();
+
     // Link labels
     void HighlightLink(QLabel* link);
     void ClearLinkHighlights();
@@ -86,6 +93,9 @@ class Form1 final : public QWidget {
     WindowNavigator& m_navigator;
     SelectionState m_selection;
     bool m_activated = false;
+    // True while the detail boxes hold the record a lookup by degree found, the one state in
+    // which they can be written back to the scale file.
+    bool m_degreeRecordOnShow = false;
 };
 
 }  // namespace nuvaro
