@@ -11,9 +11,9 @@ void InstallFontSubstitutes() {
         const char* family;
         const char* standIn;
     } substitutes[] = {
-        {"MS Sans Serif", "DejaVu Sans"},
-        {"Tahoma", "DejaVu Sans"},
-        {"Arial", "DejaVu Sans"},
+        {"MS Sans Serif", "DejaVu Sans Condensed"},
+        {"Tahoma", "DejaVu Sans Condensed"},
+        {"Arial", "DejaVu Sans Condensed"},
         {"Traditional Arabic", "Amiri"},
     };
     const QStringList installed = QFontDatabase::families();

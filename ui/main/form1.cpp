@@ -18,6 +18,7 @@
 #include "scale_list_export.h"
 #include "service_benefits.h"
 #include "settings.h"
+#include "tabbed_row_delegate.h"
 #include "ui_form1.h"
 #include "widget_look.h"
 #include "window_navigator.h"
@@ -56,6 +57,8 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     setFixedSize(size());
     move(645 / 15, 840 / 15);
     FitAutoSizeLabels(this);
+    // The captions over the list stand about 72 pixels apart.
+    m_ui->List1->setItemDelegate(new TabbedRowDelegate(72, m_ui->List1));
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);

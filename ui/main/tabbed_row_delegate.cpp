@@ -1,0 +1,44 @@
+#include "tabbed_row_delegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTextOption>
+
+namespace nuvaro {
+
+TabbedRowDelegate::TabbedRowDelegate(int tabDistance, QObject* parent)
+    : QStyledItemDelegate(parent), m_tabDistance(tabDistance) {}
+
+void TabbedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+
+    QTextOption layout;
+    layout.setTabStopDistance(m_tabDistance);
+    layout.setTextDirection(item.direction);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setAlignment(QStyle::visualAlignment(item.direction, Qt::AlignLeft) | Qt::AlignVCenter);
+    const bool selected = item.state.testFlag(QStyle::State_Selected);
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget), text,
+                      layout);
+    painter->restore();
+}
+
+QSize TabbedRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFontMetrics metrics(option.font);
+    size.setWidth(metrics.size(Qt::TextExpandTabs, text, m_tabDistance).width() + 8);
+    return size;
+}
+
+}  // namespace nuvaro
