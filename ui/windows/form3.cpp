@@ -30,6 +30,22 @@ QString AboutText() {
     return lines.join('\n');
 }
 
+// The transparent links lie over the two lines of Label2's own text: put each exactly over the
+// words it repeats, in whatever font stands in for the designed one.
+void LayOverLine(QLabel* link, const QLabel* box, int line, const QString& leadingBlanks,
+                 const QString& trailingBlanks) {
+    const QFontMetrics metrics(box->font());
+    const QString lineText = leadingBlanks + link->text() + trailingBlanks;
+    const QRect inside = box->contentsRect().translated(box->pos());
+    const int lineLeft = inside.left() + (inside.width() - metrics.horizontalAdvance(lineText)) / 2;
+    // Right to left, the leading blanks stand at the right end of the line.
+    const bool rightToLeft = link->text().isRightToLeft();
+    const int blanksBefore =
+        metrics.horizontalAdvance(rightToLeft ? trailingBlanks : leadingBlanks);
+    link->setGeometry(lineLeft + blanksBefore, inside.top() + line * metrics.lineSpacing(),
+                      metrics.horizontalAdvance(link->text()), metrics.height());
+}
+
 }  // namespace
 
 Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
@@ -39,7 +55,10 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
       m_navigator(navigator) {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);  // no border, not in the task bar
+    // A tool window does not keep the program running by itself, but this one is then its only
+    // window.
+    setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(size());
     move(2325 / 15, 1410 / 15);
     m_ui->Label1->setText(AboutText());
@@ -48,6 +67,8 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     m_ui->Label3->setToolTip(QStringLiteral("اذهب إلى ") + settings::WebSiteTitle());
     m_ui->Label4->setText(settings::ContactMailAddress());
     FitAutoSizeLabels(this);
+    LayOverLine(m_ui->Label3, m_ui->Label2, 0, " ", "  ");
+    LayOverLine(m_ui->Label4, m_ui->Label2, 1, "", "");
     m_ui->Label3->setCursor(PointingHandPointer());
     m_ui->Label4->setCursor(PointingHandPointer());
     for (QLabel* label : {m_ui->Label2, m_ui->Label3, m_ui->Label4}) {

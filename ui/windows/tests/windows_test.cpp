@@ -196,6 +196,7 @@ class WindowsTest : public QObject {
         QPointer<Form3> about = new Form3(m_platform, m_navigator);
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(about->testAttribute(Qt::WA_QuitOnClose));  // the program lives on while it shows
         auto* web = Child<QLabel>(about, "Label3");
         auto* mail = Child<QLabel>(about, "Label4");
         auto* box = Child<QLabel>(about, "Label2");
