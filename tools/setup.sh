@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   xvfb xauth
-  fonts-dejavu-core fonts-hosny-amiri
+  fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
 )
 
 missing=()

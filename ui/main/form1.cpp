@@ -70,6 +70,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
         watched->installEventFilter(this);
     }
     ConnectHandlers();
+    NameControlsAfterCaptions();
 }
 
 Form1::~Form1() = default;
@@ -102,6 +103,26 @@ void Form1::ConnectHandlers() {
     connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
     connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
     connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
+}
+
+void Form1::NameControlsAfterCaptions() {
+    const std::pair<QWidget*, QLabel*> captions[] = {
+        {m_ui->Combo3, m_ui->Label13}, {m_ui->Combo1, m_ui->Label6},  {m_ui->Combo2, m_ui->Label7},
+        {m_ui->Combo4, m_ui->Label7},  {m_ui->Combo5, m_ui->Label7},  {m_ui->Text1, m_ui->Label12},
+        {m_ui->Text2, m_ui->Label11},  {m_ui->Text3, m_ui->Label10},  {m_ui->Text9, m_ui->Label20},
+        {m_ui->Text4, m_ui->Label9},   {m_ui->Text5, m_ui->Label8},   {m_ui->Text12, m_ui->Label34},
+        {m_ui->Text13, m_ui->Label35}, {m_ui->Combo8, m_ui->Label27}, {m_ui->Combo7, m_ui->Label23},
+        {m_ui->Combo6, m_ui->Label18}, {m_ui->Text11, m_ui->Label26}, {m_ui->Text10, m_ui->Label24},
+        {m_ui->Text8, m_ui->Label19},  {m_ui->List1, m_ui->Label14},
+    };
+    for (const auto& [control, caption] : captions) NameAfterCaption(control, caption);
+    // Label7 names whichever pick list is the one seen.
+    for (QComboBox* list : {m_ui->Combo5, m_ui->Combo4, m_ui->Combo2}) {
+        if (list->isVisibleTo(this) || list == m_ui->Combo2) {
+            m_ui->Label7->setBuddy(list);
+            if (list->isVisibleTo(this)) break;
+        }
+    }
 }
 
 bool Form1::Load() {
@@ -180,6 +201,7 @@ void Form1::PickJob() {
     }
     m_ui->Label14->setText(m_ui->Combo1->currentText());
     m_ui->Label17->setText(m_ui->Combo1->currentText());
+    NameControlsAfterCaptions();
     m_ui->Image1->move(m_ui->Image1->x(), kRowOfLevelList);
     m_ui->Image1->show();
     m_ui->Image2->hide();
@@ -201,6 +223,7 @@ void Form1::PickLevel() {
     m_ui->Text7->setText(level);
     m_ui->Label14->setText(QStringLiteral("هذا هو سلم رواتب ") + level);
     m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
+    NameControlsAfterCaptions();
     if (LoadDegreeLists()) {
         FillList();
     } else {
@@ -226,6 +249,7 @@ void Form1::ChooseSearchType(SearchKey key) {
     m_ui->Combo2->setVisible(key == SearchKey::Degree);
     m_ui->Combo4->setVisible(key == SearchKey::BaseSalary);
     m_ui->Combo5->setVisible(key == SearchKey::NetSalary);
+    NameControlsAfterCaptions();
     if (m_ui->Image2->isVisibleTo(this)) {
         m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
     }

@@ -51,6 +51,7 @@ class Form1 final : public QWidget {
     enum class SearchKey { Degree, BaseSalary, NetSalary };
 
     void ConnectHandlers();
+    void NameControlsAfterCaptions();
     void Activate();
 
     // Selection flow

@@ -20,6 +20,13 @@ inline void SetUnderline(QWidget* widget, bool underline) {
     widget->setFont(font);
 }
 
+/// @brief A screen reader announces a control by the caption that stands beside it: as its
+/// name, and (where combo boxes are named by the label they are labelled by) as its label.
+inline void NameAfterCaption(QWidget* control, QLabel* caption) {
+    control->setAccessibleName(caption->text().trimmed());
+    caption->setBuddy(control);
+}
+
 /// @brief A label marked auto-size grows to hold its whole text in the font actually used,
 /// from the edge its reading direction starts at; it never shrinks below its designed box.
 inline void FitToText(QLabel* label) {

@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "qt_text.h"
 #include "ui_form4.h"
+#include "widget_look.h"
 #include "window_navigator.h"
 
 namespace nuvaro {
@@ -25,6 +26,8 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     setFixedSize(size());
     move(2865 / 15, 1845 / 15);
     MakePickOnly(m_ui->Combo1);
+    NameAfterCaption(m_ui->Text1, m_ui->Label1);
+    m_ui->Combo1->setAccessibleName(ToQString(kYearsPrompt));
     m_ui->Text1->installEventFilter(this);
     connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form4::SalaryChanged);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form4::ShowTransport);

@@ -1,0 +1,161 @@
+// Every text the three windows show is drawn without missing glyphs by the font actually used,
+// Arabic reads right to left where a control is right-to-left, and the input controls carry
+// the Arabic names a screen reader announces.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QGlyphRun>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include "fake_navigator.h"
+#include "fonts.h"
+#include "form3.h"
+#include "form4.h"
+#include "main_window_fixture.h"
+
+using namespace nuvaro;
+using namespace nuvaro::testing;
+
+namespace {
+
+struct ShownText {
+    QString text;
+    QFont font;
+    Qt::LayoutDirection direction;
+    QString where;
+};
+
+QList<ShownText> TextsOf(QWidget* window) {
+    QList<ShownText> texts;
+    const auto add = [&](QWidget* widget, const QString& text, const QFont& font) {
+        for (const QString& line : text.split(QRegularExpression("[\r\n\t]"), Qt::SkipEmptyParts)) {
+            texts.append({line, font, widget->layoutDirection(), widget->objectName()});
+        }
+    };
+    add(window, window->windowTitle(), window->font());
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(widget)) add(label, label->text(), label->font());
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) add(box, box->text(), box->font());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(button, button->text(), button->font());
+        if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(group, group->title(), group->font());
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            add(combo, combo->currentText(), combo->font());
+            for (int i = 0; i < combo->count(); ++i) add(combo, combo->itemText(i), combo->font());
+        }
+        if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int i = 0; i < list->count(); ++i) add(list, list->item(i)->text(), list->font());
+        }
+        if (!widget->toolTip().isEmpty()) add(widget, widget->toolTip(), QToolTip::font());
+    }
+    return texts;
+}
+
+QTextLayout* LaidOut(const ShownText& shown) {
+    auto* layout = new QTextLayout(shown.text, shown.font);
+    QTextOption option;
+    option.setTextDirection(shown.direction);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine().setLineWidth(100000);
+    layout->endLayout();
+    return layout;
+}
+
+bool IsArabicLetter(QChar c) { return c.script() == QChar::Script_Arabic && c.isLetter(); }
+
+void CheckWindow(QWidget* window) {
+    const auto texts = TextsOf(window);
+    QVERIFY(!texts.isEmpty());
+    for (const ShownText& shown : texts) {
+        std::unique_ptr<QTextLayout> layout(LaidOut(shown));
+        for (const QGlyphRun& run : layout->glyphRuns()) {
+            for (const quint32 glyph : run.glyphIndexes()) {
+                QVERIFY2(glyph != 0,
+                         qPrintable(shown.where + ": a glyph is missing in \"" + shown.text +
+                                    "\" (" + run.rawFont().familyName() + ")"));
+            }
+        }
+        // A right-to-left control that starts with an Arabic letter puts it at the right.
+        if (shown.direction == Qt::RightToLeft && IsArabicLetter(shown.text.front()) &&
+            shown.text.size() > 1) {
+            const QTextLine line = layout->lineAt(0);
+            QVERIFY2(line.cursorToX(0) > line.cursorToX(shown.text.size()),
+                     qPrintable(shown.where + " does not read right to left: " + shown.text));
+        }
+    }
+}
+
+// What a screen reader announces: the control's name, or for a combo box (whose name is its
+// text on Linux) the label it is labelled by.
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+    if (qobject_cast<QComboBox*>(widget)) {
+        const auto labels = control->relations(QAccessible::Label);
+        if (labels.isEmpty()) return {};
+        return labels.front().first->text(QAccessible::Name);
+    }
+    return control->text(QAccessible::Name);
+}
+
+}  // namespace
+
+class TextRenderingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+
+    void mainWindowTextsRender() {
+        MainWindowFixture f;
+        f.WriteScale(StandardScale());
+        QVERIFY(f.Open());
+        QVERIFY(f.Pick("Combo3", "معلم"));
+        QVERIFY(f.Pick("Combo1", "الأول"));
+        CheckWindow(f.window);
+        f.Choose("Option4");
+        QVERIFY(f.Pick("Combo2", "2"));
+        QVERIFY(f.Pick("Combo7", "23"));
+        QVERIFY(f.Pick("Combo6", "31"));
+        CheckWindow(f.window);
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo3")), QStringLiteral("العمل"));
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo1")), QStringLiteral("المستوى"));
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo2")), QStringLiteral("الدرجة"));
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Text1")), QStringLiteral("الراتب"));
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Text12")), QStringLiteral("داخلي"));
+        f.Choose("Option5");
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo5")), QStringLiteral("الصافي"));
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Text5")), QStringLiteral("أصل الراتب"));
+        QVERIFY(f.Pick("Combo3", "موظف"));
+        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo1")), QStringLiteral("المرتبة"));
+        QCOMPARE(f.platform.TakeMessages().size(), 0);
+    }
+
+    void secondaryWindowTextsRender() {
+        RecordingPlatform platform;
+        FakeNavigator navigator;
+        auto* contractors = new Form4(platform, navigator);
+        contractors->show();
+        auto* salary = Child<QLineEdit>(contractors, "Text1");
+        TypeText(salary, "4000");
+        for (const char* button : {"Command1", "Command2", "Command3"}) {
+            QTest::mouseClick(Child<QWidget>(contractors, button), Qt::LeftButton);
+        }
+        QVERIFY(PickItem(Child<QComboBox>(contractors, "Combo1"), "10"));
+        CheckWindow(contractors);
+        QCOMPARE(AccessibleName(salary), QStringLiteral("اكتب الراتب الشهري"));
+        delete contractors;
+        auto* about = new Form3(platform, navigator);
+        about->show();
+        CheckWindow(about);
+        delete about;
+        QVERIFY(platform.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TextRenderingTest)
+#include "text_rendering_test.moc"
