@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts the real program on a real X server (Xvfb) with a small fixture scale file, walks it
+# through its three windows with the keyboard and mouse, and saves a screenshot of each for a
+# person to look at. Fails when the program does not come up or ends on the way.
+# Usage: real_display_check.sh PROGRAM SCREENSHOT_FOLDER
+set -euo pipefail
+program=$1
+shots=$2
+for tool in xvfb-run xdotool /usr/bin/import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "real-display check skipped: $tool is not installed"
+    exit 0
+  fi
+done
+mkdir -p "$shots"
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cp "$program" "$folder/nuvaro"
+# Teacher level 1, degrees 1 to 3, as the scale file holds them: eleven CR LF lines a record.
+for degree in 1 2 3; do
+  base=$((4000 + 150 * (degree - 1)))
+  printf '%s\r\n' 1 1 "$degree" "$base" 400 $((base + 400)) 150 360 $((base + 40)) 175 350
+done >"$folder/awa"
+
+export folder shots
+xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
+  "$folder/nuvaro" 2>"$folder/log" &
+  pid=$!
+  alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$folder/log"; exit 1; }; }
+  window() { xdotool search --sync --onlyvisible --name "$1" >/dev/null; sleep 0.5; }
+  # The program places its windows itself; without a window manager they stay there.
+  at() { ox=$1; oy=$2; }
+  click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.4; alive; }
+  key() { xdotool key "$@"; sleep 0.4; alive; }
+  shot() { /usr/bin/import -window root "$shots/$1.png"; }
+
+  window "^Nuvaro$"; at 43 56
+  click 500 26; key Down Up          # job list: the teacher
+  click 500 50; key Down Up          # level list: the first level
+  shot main-list
+  click 280 41                       # details view
+  click 500 74; key Down             # degree 2
+  click 190 278; key Down Down Down  # pension for 23 years
+  shot main-details
+  click 200 37                       # contractors link
+  window "المتعاقدين"; at 191 123
+  click 50 50; xdotool type 4000; sleep 0.3
+  click 240 117; click 240 91; click 50 91
+  click 30 270; key Down             # years of service: end of service at once
+  shot contractors
+  click 270 275                      # back
+  window "^Nuvaro$"; at 43 56
+  click 122 37                       # about link
+  window "^Form3$"
+  shot about
+  alive
+  kill "$pid"
+'
+echo "screenshots in $shots"
