@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick strace dpkg-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
 )
 
