@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace nuvaro {
 
@@ -27,7 +28,10 @@ std::optional<double> ContractEndOfService(double salary, ContractType contract,
         return std::nullopt;
     }
     double years = 0;
-    std::from_chars(yearsText.data(), yearsText.data() + yearsText.size(), years);
+    if (std::from_chars(yearsText.data(), yearsText.data() + yearsText.size(), years).ec !=
+        std::errc()) {
+        years = std::numeric_limits<double>::max();  // more digits than a double holds
+    }
     const double perYear = contract == ContractType::Personal ? salary / 2 : salary / 4;
     return std::min(perYear * years, 50000.0);
 }

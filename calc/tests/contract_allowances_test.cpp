@@ -9,7 +9,7 @@ TEST(ContractTransportTest, Bands) {
     const struct {
         double salary;
         const char* amount;
-    } cases[] = {{500, "300"},  {1999, "300"}, {2000, "350"}, {3500, "350"},
+    } cases[] = {{500, "300"},  {1999, "300"},  {2000, "350"}, {3500, "350"},
                  {3501, "400"}, {99999, "400"}, {0, "300"}};
     for (const auto& c : cases) EXPECT_EQ(ContractTransport(c.salary), c.amount) << c.salary;
 }
@@ -35,13 +35,17 @@ TEST(ContractEndOfServiceTest, RatesAndCap) {
     const struct {
         double salary;
         ContractType contract;
-        const char* years;
+        std::string years;
         double amount;
     } cases[] = {
-        {400, Official, "3", 300},     {301, Personal, "3", 451.5},
-        {401, Official, "3", 300.75},  {2000, Personal, "50", 50000},  // exactly the cap
-        {2000, Personal, "49", 49000}, {4000, Personal, "26", 50000},  // one year past it
+        {400, Official, "3", 300},
+        {301, Personal, "3", 451.5},
+        {401, Official, "3", 300.75},
+        {2000, Personal, "50", 50000},  // exactly the cap
+        {2000, Personal, "49", 49000},
+        {4000, Personal, "26", 50000},  // one year past it
         {0, Official, "10", 0},
+        {1000, Personal, std::string(400, '9'), 50000},  // more years than a double holds
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ContractEndOfService(c.salary, c.contract, c.years), c.amount)
@@ -56,8 +60,7 @@ TEST(ContractEndOfServiceTest, RefusesWhatIsNoWholeNumber) {
 }
 
 TEST(ContractLineTest, JoinsPrefixAmountAndCurrency) {
-    EXPECT_EQ(ContractLine(kTransportPrefix, ContractTransport(2500)),
-              " مبلغ بدل النقل 350 ريال ");
+    EXPECT_EQ(ContractLine(kTransportPrefix, ContractTransport(2500)), " مبلغ بدل النقل 350 ريال ");
 }
 
 }  // namespace

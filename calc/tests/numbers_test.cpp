@@ -56,8 +56,8 @@ TEST(SevenDigitSearchValueTest, KeepsSevenSignificantDigits) {
     } cases[] = {
         {"4250", 4250},
         {"4250.75", 4250.75},
-        {"12345.67", 12345.67},    // seven digits are searched as written
-        {"123456.78", 123456.8},   // eight digits are rounded to seven first
+        {"12345.67", 12345.67},   // seven digits are searched as written
+        {"123456.78", 123456.8},  // eight digits are rounded to seven first
         {"9999999", 9999999},
         {"12345678", 12345680},
         {"0.1", 0.1},

@@ -31,12 +31,9 @@ TEST(LiquidationAmountTest, UsesElevenUpToTenYearsAndTenAbove) {
         int years;
         double amount;
     } cases[] = {
-        {110, 1, 120},
-        {100, 2, 218.18},  // 218.1818... rounded
-        {110, 9, 1080},
-        {100, 10, 1090.91},  // ten years take the rounded 12 / 11 rule
-        {50, 11, 660},
-        {100, 24, 2880},
+        {110, 1, 120},  {100, 2, 218.18},    // 218.1818... rounded
+        {110, 9, 1080}, {100, 10, 1090.91},  // ten years take the rounded 12 / 11 rule
+        {50, 11, 660},  {100, 24, 2880},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LiquidationAmount(c.salary, c.years), c.amount)

@@ -1,0 +1,50 @@
+// Arbitrary texts through the number and text helpers and the contract rules.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "contract_allowances.h"
+#include "cp1256.h"
+#include "numbers.h"
+#include "scale_file.h"
+#include "service_benefits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    const double leading = nuvaro::LeadingNumber(text);
+    const std::string amount = nuvaro::AmountText(leading);
+    // An amount written without an exponent reads back as itself to 15 significant digits.
+    const double magnitude = std::fabs(leading);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    if (plain && amount != nuvaro::AmountText(nuvaro::LeadingNumber(amount))) {
+        std::abort();
+    }
+    if (const auto key = nuvaro::KeyFieldValue(text); key && !std::isfinite(*key)) std::abort();
+    nuvaro::DegreeValue(text);
+    if (const auto single = nuvaro::SingleValueOf(text)) nuvaro::SevenDigitSearchValue(*single);
+
+    // The Windows-1256 round trip gives back every byte.
+    if (nuvaro::Utf8ToCp1256(nuvaro::Cp1256ToUtf8(text)) != text) std::abort();
+    nuvaro::Utf8ToCp1256(text);
+
+    nuvaro::ContractLine(nuvaro::kTransportPrefix, nuvaro::ContractTransport(leading));
+    nuvaro::ContractMandate(leading);
+    nuvaro::AmountText(nuvaro::ContractHousing(leading));
+    const auto endOfService =
+        nuvaro::ContractEndOfService(leading, nuvaro::ContractType::Personal, text);
+    if (endOfService && *endOfService > 50000) std::abort();
+
+    if (size >= sizeof(double)) {
+        double raw = 0;
+        std::memcpy(&raw, data, sizeof raw);
+        nuvaro::AmountText(raw);
+        const int years = static_cast<int>(data[0] % 60);
+        nuvaro::AmountText(nuvaro::LiquidationAmount(raw, years));
+        nuvaro::AmountText(nuvaro::RetirementPension(raw, years));
+        nuvaro::PensionSentence(nuvaro::AmountText(raw), text, text, text);
+    }
+    return 0;
+}

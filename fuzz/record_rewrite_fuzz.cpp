@@ -1,0 +1,50 @@
+// An arbitrary scale file and arbitrary new values through the record rewrite: the folder then
+// holds the old file unchanged, or a new one that scans cleanly with as many records.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz_folder.h"
+#include "record_rewrite.h"
+
+namespace {
+
+std::size_t Records(const std::filesystem::path& folder, bool& faulty) {
+    std::size_t count = 0;
+    faulty = nuvaro::ScanScaleFile(nuvaro::ScaleFilePath(folder), [&](const nuvaro::RawRecord&) {
+                 ++count;
+             }).has_value();
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const auto job = input.ConsumeIntegralInRange<std::int16_t>(0, 4);
+    const auto level = input.ConsumeIntegralInRange<std::int16_t>(0, 3);
+    const auto degree = input.ConsumeIntegralInRange<std::int16_t>(0, 3);
+    nuvaro::NewFieldValues values;
+    for (std::string* field : {&values.BaseSalary, &values.TransportAllowance, &values.GrossTotal,
+                               &values.Increment, &values.RetirementDeduction, &values.NetSalary,
+                               &values.InternalMandate, &values.ExternalMandate}) {
+        *field = input.ConsumeRandomLengthString(16);
+    }
+    const std::string original = input.ConsumeRemainingBytesAsString();
+    WriteScaleFile(original);
+    const auto& folder = FuzzFolder();
+    bool faultyBefore = false;
+    const std::size_t before = Records(folder, faultyBefore);
+
+    const auto error = nuvaro::RewriteRecord(folder, job, level, degree, values);
+    if (std::filesystem::exists(folder / "2.txt")) std::abort();
+    if (error) {
+        if (ReadScaleFile() != original) std::abort();
+        nuvaro::DescribeRewriteError(*error);
+        return 0;
+    }
+    bool faultyAfter = false;
+    if (faultyBefore || Records(folder, faultyAfter) != before || faultyAfter) std::abort();
+    return 0;
+}

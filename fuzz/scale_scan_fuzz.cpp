@@ -1,0 +1,27 @@
+// Arbitrary bytes as the scale file, through the scan and every query.
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz_folder.h"
+#include "queries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    WriteScaleFile(std::string(reinterpret_cast<const char*>(data), size));
+    const auto& folder = FuzzFolder();
+    std::size_t scanned = 0;
+    const auto scanError =
+        nuvaro::ScanScaleFile(nuvaro::ScaleFilePath(folder), [&](const nuvaro::RawRecord& record) {
+            ++scanned;
+            nuvaro::ListRow(nuvaro::ToScaleRecord(record));
+        });
+    const auto level = nuvaro::LevelRecords(folder, 1, 1);
+    // Every query sees the same file: the same fault, or none.
+    if (level.error != scanError) std::abort();
+    if (level.error && !level.value.empty()) std::abort();  // no partial result
+    if (!level.error && level.value.size() > scanned) std::abort();
+    if (nuvaro::LookupByDegree(folder, 1, 1, 1).error != scanError) std::abort();
+    if (nuvaro::LookupByBaseSalary(folder, 1, 1, 100).error != scanError) std::abort();
+    if (nuvaro::LookupByNetSalary(folder, 1, 1, 90).error != scanError) std::abort();
+    if (scanError) nuvaro::DescribeScanError(*scanError);
+    return 0;
+}
