@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up the machine and builds the project into build/ (or the folder given as $1).
+# Sets up the machine and builds the project with a CMake preset (default: "default", into build/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
+preset=${1:-default}
 "$top/tools/setup.sh"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cd "$top"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"

@@ -23,11 +23,16 @@ for degree in 1 2 3; do
 done >"$folder/awa"
 
 export folder shots
+export QT_QPA_PLATFORM=xcb  # a real X server, whatever the tests around it use
 xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   "$folder/nuvaro" 2>"$folder/log" &
   pid=$!
   alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$folder/log"; exit 1; }; }
-  window() { xdotool search --sync --onlyvisible --name "$1" >/dev/null; sleep 0.5; }
+  window() {
+    timeout 30 xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
+      { echo "no window named $1 came up"; exit 1; }
+    sleep 0.5
+  }
   # The program places its windows itself; without a window manager they stay there.
   at() { ox=$1; oy=$2; }
   click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.4; alive; }

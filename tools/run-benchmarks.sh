@@ -2,7 +2,7 @@
 # Builds and runs the scale benchmark, then prints each query's cost against the raw pass.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/build.sh" "$top/build"
+"$top/tools/build.sh"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$top/build/bench/scale_bench" --benchmark_out="$out" --benchmark_out_format=json

@@ -2,7 +2,7 @@
 # Sets up the machine, builds, and starts the program with the scale file beside it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/build.sh" "$top/build"
+"$top/tools/build.sh"
 program=$top/build/app/nuvaro
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a "$program"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs every test headless.
+# Sets up the machine, then builds and runs every test headless: once as released, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$top/build
-"$top/tools/build.sh" "$build"
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+cd "$top"
+for preset in default sanitize; do
+  echo "== $preset build"
+  "$top/tools/build.sh" "$preset"
+  ctest --preset "$preset" -j "$(nproc)"
+done
