@@ -19,7 +19,9 @@ TEST(Cp1256Test, ConvertsArabicLetters) {
 
 TEST(Cp1256Test, RefusesWhatTheCodePageCannotHold) {
     EXPECT_EQ(Utf8ToCp1256("١٢٣"), std::nullopt);  // Arabic-Indic digits
-    EXPECT_EQ(Utf8ToCp1256("€5"), "\x80" "5");
+    EXPECT_EQ(Utf8ToCp1256("€5"),
+              "\x80"
+              "5");
     EXPECT_EQ(Utf8ToCp1256("\xFF"), std::nullopt);  // not UTF-8
 }
 

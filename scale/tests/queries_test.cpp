@@ -13,11 +13,11 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 class QueriesTest : public ::testing::Test {
-protected:
+  protected:
     void Write(const std::string& bytes) { WriteBytes(ScaleFilePath(m_folder.path()), bytes); }
     const std::filesystem::path& folder() const { return m_folder.path(); }
 
-private:
+  private:
     TempFolder m_folder;
 };
 

@@ -25,24 +25,23 @@ std::string RewrittenRecord(const std::string& degree) {
 }
 
 class RecordRewriteTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path scaleFile() const { return ScaleFilePath(m_folder.path()); }
     std::filesystem::path temporaryFile() const { return m_folder.path() / "2.txt"; }
     const std::filesystem::path& folder() const { return m_folder.path(); }
 
-private:
+  private:
     TempFolder m_folder;
 };
 
 TEST_F(RecordRewriteTest, ReplacesEveryMatchAndKeepsTheRestByteForByte) {
     const std::string other = Record("1", "1", "3", "120", "99", "\xE3\xDA") +
                               Record("2", "1", "2", "110", "99", " \x81\xFF ");
-    WriteBytes(scaleFile(), Record("1", "1", "2", "110", "99") + other +
-                                Record("01", "1", " 2", "110", "99"));
+    WriteBytes(scaleFile(),
+               Record("1", "1", "2", "110", "99") + other + Record("01", "1", " 2", "110", "99"));
     ASSERT_FALSE(RewriteRecord(folder(), 1, 1, 2, kValues));
-    const std::string expectedLast =
-        testing::RecordLines({"01", "1", " 2", "3100", "310", "3410", "160", "279", "3131", "210",
-                              "420"});
+    const std::string expectedLast = testing::RecordLines(
+        {"01", "1", " 2", "3100", "310", "3410", "160", "279", "3131", "210", "420"});
     EXPECT_EQ(ReadBytes(scaleFile()), RewrittenRecord("2") + other + expectedLast);
     EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
 }

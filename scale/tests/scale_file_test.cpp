@@ -33,10 +33,23 @@ TEST(KeyFieldValueTest, ReadsNumbersWithBlanksAndZeros) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"7", 7},         {"07", 7},      {" 7", 7},     {"7 \t", 7},   {"+7", 7},
-        {"-7", -7},       {"4250.5", 4250.5}, {".5", 0.5}, {"5.", 5},
-        {"", std::nullopt}, {" ", std::nullopt}, {"7a", std::nullopt}, {"1.2.3", std::nullopt},
-        {"1e3", std::nullopt}, {"- 7", std::nullopt}, {"inf", std::nullopt}, {"1,5", std::nullopt},
+        {"7", 7},
+        {"07", 7},
+        {" 7", 7},
+        {"7 \t", 7},
+        {"+7", 7},
+        {"-7", -7},
+        {"4250.5", 4250.5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"7a", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e3", std::nullopt},
+        {"- 7", std::nullopt},
+        {"inf", std::nullopt},
+        {"1,5", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyFieldValue(c.text), c.value) << '"' << c.text << '"';
 }
@@ -51,7 +64,8 @@ TEST(DegreeValueTest, MustBeAWholeSixteenBitNumber) {
 }
 
 TEST(ScanScaleFileTest, ReadsRecordsInFileOrderWhateverTheLineEnds) {
-    const std::string crlf = Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
+    const std::string crlf =
+        Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
     std::string loneCr = crlf;
     std::erase(loneCr, '\n');
     std::string noFinalEnd = crlf.substr(0, crlf.size() - 2);
@@ -73,8 +87,8 @@ TEST(ScanScaleFileTest, AnEmptyFileHoldsNoRecord) {
 }
 
 TEST(ScanScaleFileTest, KeepsTheExactTextOfEachLine) {
-    const Scan scan = ScanBytes(RecordLines({" 01", "1 ", "007", "100", " \xE3 ", "", "", "", "90",
-                                             "", "x"}));
+    const Scan scan =
+        ScanBytes(RecordLines({" 01", "1 ", "007", "100", " \xE3 ", "", "", "", "90", "", "x"}));
     ASSERT_EQ(scan.records.size(), 1u);
     EXPECT_EQ(scan.records[0].job, 1);
     EXPECT_EQ(scan.records[0].degree, 7);
@@ -96,7 +110,8 @@ TEST(ScanScaleFileTest, StopsAtAFaultNamingItsLine) {
         {"degree", good + Record("1", "1", "a", "100", "90"), {ScanFault::NotANumber, 14, 3, 0}},
         {"base", good + Record("1", "1", "1", "1O0", "90"), {ScanFault::NotANumber, 15, 4, 0}},
         {"net", good + Record("1", "1", "1", "100", ""), {ScanFault::NotANumber, 20, 9, 0}},
-        {"big degree", good + Record("1", "1", "40000", "100", "90"),
+        {"big degree",
+         good + Record("1", "1", "40000", "100", "90"),
          {ScanFault::DegreeOutOfRange, 14, 3, 0}},
         {"short record", good + "1\r\n1\r\n3\r\n", {ScanFault::IncompleteRecord, 12, 4, 3}},
         {"blank last line", good + "\r\n", {ScanFault::IncompleteRecord, 12, 2, 1}},
@@ -106,6 +121,28 @@ TEST(ScanScaleFileTest, StopsAtAFaultNamingItsLine) {
         const Scan scan = ScanBytes(c.bytes);
         EXPECT_EQ(scan.error, c.error) << c.name;
     }
+}
+
+TEST(ScanScaleFileTest, TakesLongLinesAndLargeFiles) {
+    const std::string longText(1 << 20, 'x');  // a line of 1 MB
+    Scan scan = ScanBytes(RecordLines({"1", "1", "1", "100", longText, "", "", "", "90", "", ""}));
+    EXPECT_FALSE(scan.error);
+    ASSERT_EQ(scan.records.size(), 1u);
+    EXPECT_EQ(scan.records[0].lines[4], longText);
+    scan = ScanBytes(
+        RecordLines({"1", "1", "1", std::string(1 << 20, '9'), "", "", "", "", "90", "", ""}));
+    EXPECT_EQ(scan.error, (ScanError{ScanFault::NotANumber, 4, 4, 0}));  // beyond any double
+
+    // A file of 100 MB: every record is read, none is kept.
+    const std::string record = Record("2", "3", "4", "1234.5", "1111.25", std::string(60, 'z'));
+    std::string bytes;
+    bytes.reserve(100 << 20);
+    while (bytes.size() < (100u << 20)) bytes += record;
+    TempFolder folder;
+    WriteBytes(ScaleFilePath(folder.path()), bytes);
+    std::size_t records = 0;
+    EXPECT_FALSE(ScanScaleFile(ScaleFilePath(folder.path()), [&](const RawRecord&) { ++records; }));
+    EXPECT_EQ(records, bytes.size() / record.size());
 }
 
 TEST(ScanScaleFileTest, AMissingFileCannotBeOpened) {

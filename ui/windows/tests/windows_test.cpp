@@ -158,14 +158,43 @@ class WindowsTest : public QObject {
         QCOMPARE(Line(label.toLatin1())->text(), line);
     }
 
-    void pastedTextThatIsNoNumberReadsAsZero() {
-        QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    void pastedSalariesReadUpToTheirFirstNonDigit_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<QString>("housing");
+        QTest::newRow("letters") << "abc"
+                                 << "300"
+                                 << "8000";
+        QTest::newRow("digits then letters") << "3600 ريال"
+                                             << "400"
+                                             << "10800";
+        QTest::newRow("Arabic-Indic digits") << "٣٦٠٠"
+                                             << "300"
+                                             << "8000";
+        QTest::newRow("40 digits") << QString(40, '9') << "400"
+                                   << "3E+40";
+    }
+    void pastedSalariesReadUpToTheirFirstNonDigit() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, transport);
+        QFETCH(QString, housing);
+        QGuiApplication::clipboard()->setText(pasted);
         QTest::keyClick(Salary(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Salary()->text(), QStringLiteral("abc"));
+        QCOMPARE(Salary()->text(), pasted);  // pasting is not filtered
         Press("Command1");
         Press("Command3");
-        QCOMPARE(Line("Label4")->text(), QStringLiteral(" مبلغ بدل النقل 300 ريال "));
-        QCOMPARE(Line("Label3")->text(), QStringLiteral(" مبلغ بدل السكن 8000 ريال "));
+        QCOMPARE(Line("Label4")->text(), " مبلغ بدل النقل " + transport + " ريال ");
+        QCOMPARE(Line("Label3")->text(), " مبلغ بدل السكن " + housing + " ريال ");
+    }
+
+    void typedYearsThatAreNoNumberAreRefused() {
+        TypeText(Salary(), "4000");
+        auto* years = Child<QComboBox>(m_contractors, "Combo1");
+        years->lineEdit()->selectAll();
+        TypeText(years->lineEdit(), QStringLiteral("عشر"));
+        Press("Command4");
+        QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{"حدد سنوات الخدمة", "Nuvaro"}}));
+        QCOMPARE(Line("Label5")->text(), ToQString(kEndOfServicePrefix));
     }
 
     void endOfServiceNeedsYearsAndIsCapped() {

@@ -1,0 +1,67 @@
+// The record rewrite killed at many points of its run, from before "2.txt" exists to after the
+// rename: the folder always holds the whole old scale file or the whole new one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "record_rewrite.h"
+#include "scale_fixture.h"
+
+namespace nuvaro {
+namespace {
+
+using testing::ReadBytes;
+using testing::Record;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const NewFieldValues kValues{"3100", "310", "3410", "160", "279", "3131", "210", "420"};
+
+TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
+    std::string original;
+    for (int degree = 1; degree <= 20000; ++degree) {
+        original +=
+            Record("1", std::to_string(degree % 7), std::to_string(degree % 500), "100", "90");
+    }
+    TempFolder reference;
+    WriteBytes(ScaleFilePath(reference.path()), original);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(RewriteRecord(reference.path(), 1, 3, 10, kValues));
+    const auto duration = std::chrono::steady_clock::now() - started;
+    const std::string rewritten = ReadBytes(ScaleFilePath(reference.path()));
+    ASSERT_NE(rewritten, original);
+
+    TempFolder folder;
+    const auto scaleFile = ScaleFilePath(folder.path());
+    int killedBefore = 0;
+    int killedAfter = 0;
+    constexpr int kPoints = 60;
+    for (int point = 0; point <= kPoints; ++point) {
+        WriteBytes(scaleFile, original);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) ::_exit(RewriteRecord(folder.path(), 1, 3, 10, kValues) ? 1 : 0);
+        // From at once to twice the time a whole rewrite takes.
+        std::this_thread::sleep_for(duration * 2 * point / kPoints);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string left = ReadBytes(scaleFile);
+        ASSERT_TRUE(left == original || left == rewritten) << "killed at point " << point;
+        (left == original ? killedBefore : killedAfter) += 1;
+    }
+    // A "2.txt" left by a killed run is simply written anew.
+    WriteBytes(scaleFile, original);
+    ASSERT_FALSE(RewriteRecord(folder.path(), 1, 3, 10, kValues));
+    EXPECT_EQ(ReadBytes(scaleFile), rewritten);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "2.txt"));
+    std::cout << "old scale file after " << killedBefore << " kills, new after " << killedAfter
+              << "\n";
+}
+
+}  // namespace
+}  // namespace nuvaro
