@@ -32,9 +32,13 @@ const fs::path& FolderWith(int records) {
             const int level = i % 20 + 1;  // twenty levels of one job type
             const int degree = i / 20 + 1;
             const int base = 3000 + 10 * degree;
-            out << "1\r\n" << level << "\r\n" << degree << "\r\n" << base << "\r\n400\r\n"
-                << base + 400 << "\r\n150\r\n" << base * 0.09 << "\r\n" << base * 0.91 + 400
-                << "\r\n200\r\n400\r\n";
+            out << "1\r\n"
+                << level << "\r\n"
+                << degree << "\r\n"
+                << base << "\r\n400\r\n"
+                << base + 400 << "\r\n150\r\n"
+                << base * 0.09 << "\r\n"
+                << base * 0.91 + 400 << "\r\n200\r\n400\r\n";
         }
     }
     return folder;

@@ -1,8 +1,6 @@
 #include "fonts.h"
 
 #include <QFont>
-#include <QFontDatabase>
-#include <QStringList>
 
 namespace nuvaro {
 
@@ -16,11 +14,10 @@ void InstallFontSubstitutes() {
         {"Arial", "DejaVu Sans Condensed"},
         {"Traditional Arabic", "Amiri"},
     };
-    const QStringList installed = QFontDatabase::families();
+    // A substitute is tried only when the family itself is not installed; asking the font
+    // database which families are would load all of it at start-up.
     for (const auto& substitute : substitutes) {
-        if (!installed.contains(substitute.family, Qt::CaseInsensitive)) {
-            QFont::insertSubstitution(substitute.family, substitute.standIn);
-        }
+        QFont::insertSubstitution(substitute.family, substitute.standIn);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "gui_driver.h"
+#include "program.h"
 #include "program_state.h"
 #include "program_windows.h"
 #include "qt_text.h"
@@ -247,6 +248,23 @@ class WindowsTest : public QObject {
         QVERIFY(about->isVisible());  // whatever the shell did, the window stays
         QTest::mouseClick(Child<QPushButton>(about, "Command1"), Qt::LeftButton);
         QTRY_VERIFY(about.isNull());
+    }
+
+    void windowsLeftAtTheEndAreDeletedOnce() {
+        delete m_contractors;
+        QTemporaryDir folder;
+        RecordingPlatform platform(folder.path());
+        ProgramState program;
+        ProgramWindows windows(platform, program);
+        QVERIFY(windows.ShowMainWindow());
+        QWidget* main = ShownWindow("Form1");
+        QVERIFY(main);
+        QVERIFY(PickItem(Child<QComboBox>(main, "Combo3"), "معلم"));  // its drop-down is a window
+        QTRY_COMPARE(platform.messages.size(), 1);                    // the scale file is missing
+        platform.TakeMessages();
+        DeleteRemainingWindows();
+        QCOMPARE(ShownWindowCount(), 0);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
     void roundTripKeepsDataMissing() {

@@ -1,0 +1,44 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QWidget>
+
+#include "fonts.h"
+#include "pictures.h"
+#include "program_state.h"
+#include "program_windows.h"
+
+namespace nuvaro {
+
+ProgramLook::ProgramLook() {
+    QApplication::setApplicationName(QStringLiteral("Nuvaro"));
+    QApplication::setWindowIcon(ProgramIcon());
+    // Qt's own texts (the edit menu of the text boxes, for one) in Arabic.
+    if (m_qtTexts.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&m_qtTexts);
+    }
+    InstallFontSubstitutes();
+}
+
+ProgramLook::~ProgramLook() { QApplication::removeTranslator(&m_qtTexts); }
+
+int RunProgram(Platform& platform) {
+    ProgramState program;
+    ProgramWindows windows(platform, program);
+    if (!windows.ShowMainWindow()) return 0;
+    const int status = QApplication::exec();
+    DeleteRemainingWindows();
+    return status;
+}
+
+void DeleteRemainingWindows() {
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->parentWidget()) windows << window;
+    }
+    qDeleteAll(windows);
+}
+
+}  // namespace nuvaro
