@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -63,6 +64,10 @@ DecodeTable BuildDecodeTable() {
 }  // namespace
 
 std::string Cp1256ToUtf8(std::string_view bytes) {
+    // Most fields are numbers: ASCII reads the same in both encodings.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
+        return std::string(bytes);
+    }
     static const DecodeTable table = BuildDecodeTable();
     std::string text;
     text.reserve(bytes.size() * 2);

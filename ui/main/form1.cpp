@@ -59,6 +59,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     FitAutoSizeLabels(this);
     // The captions over the list stand about 72 pixels apart.
     m_ui->List1->setItemDelegate(new TabbedRowDelegate(72, m_ui->List1));
+    m_ui->List1->setUniformItemSizes(true);  // one row's size serves them all
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
@@ -282,11 +283,15 @@ bool Form1::LoadDegreeLists() {
     ClearDetailBoxes();
     const auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
                                     m_selection.SelectedLevel);
+    QStringList degrees, salaries, nets;
     for (const ScaleRecord& record : level.value) {
-        m_ui->Combo2->addItem(ToQString(record.Degree));
-        m_ui->Combo4->addItem(ToQString(record.BaseSalary));
-        m_ui->Combo5->addItem(ToQString(record.NetSalary));
+        degrees << ToQString(record.Degree);
+        salaries << ToQString(record.BaseSalary);
+        nets << ToQString(record.NetSalary);
     }
+    m_ui->Combo2->addItems(degrees);
+    m_ui->Combo4->addItems(salaries);
+    m_ui->Combo5->addItems(nets);
     m_ui->Combo2->setEditText(kDegreePrompt);
     m_ui->Combo4->setEditText(kSalaryPrompt);
     m_ui->Combo5->setEditText(kNetPrompt);
@@ -299,7 +304,9 @@ void Form1::FillList() {
     const auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
                                     m_selection.SelectedLevel);
     if (level.error) return ShowScanError(*level.error);
-    for (const ScaleRecord& record : level.value) m_ui->List1->addItem(ToQString(ListRow(record)));
+    QStringList rows;
+    for (const ScaleRecord& record : level.value) rows << ToQString(ListRow(record));
+    m_ui->List1->addItems(rows);
 }
 
 void Form1::LookUp(SearchKey key) {
