@@ -7,10 +7,6 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 }
 
-FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
-    return FilePtr(std::fopen(path.c_str(), mode));
-}
-
 LineReader::LineReader(std::FILE* file) : m_file(file), m_buffer(new char[kBufferSize]) {}
 
 bool LineReader::Fill() {

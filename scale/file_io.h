@@ -1,19 +1,12 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "system_calls.h"
+
 namespace nuvaro {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-/// @brief Opens a file with an fopen mode; null when it cannot be opened.
-FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
 
 /// @brief Reads a file line by line. A line ends at CR LF, at a lone CR or at a lone LF; the
 /// last line may lack its end, and a file that ends with a line end has no empty last line.

@@ -1,7 +1,5 @@
 #include "record_rewrite.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <system_error>
@@ -9,6 +7,7 @@
 
 #include "cp1256.h"
 #include "file_io.h"
+#include "system_calls.h"
 
 namespace nuvaro {
 namespace {
@@ -44,21 +43,6 @@ bool WriteLine(std::FILE* file, const std::string& bytes) {
            std::fwrite("\r\n", 1, 2, file) == 2;
 }
 
-// The data reaches the disk before the rename makes it the scale file.
-bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(fileno(file)) == 0; }
-
-bool SyncFolder(const std::filesystem::path& folder) {
-    const FilePtr handle = OpenFile(folder, "r");
-    return handle && ::fsync(fileno(handle.get())) == 0;
-}
-
-// Takes the place of `target` in one step: there is no moment without a file of that name.
-bool ReplaceFile(const std::filesystem::path& source, const std::filesystem::path& target) {
-    std::error_code error;
-    std::filesystem::rename(source, target, error);
-    return !error;
-}
-
 std::string FieldName(std::size_t field) {
     static const std::array<const char*, 8> names{"الراتب",  "النقل",  "المجموع", "العلاوة",
                                                   "التقاعد", "الصافي", "داخلي",   "خارجي"};
@@ -91,6 +75,7 @@ std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFo
                                 replaced ? newLines[i + 1 - kFirstNewField] : record.lines[i]);
         }
     });
+    // The data reaches the disk before the new file takes the scale file's name.
     written = written && !scanError && FlushToDisk(output.get());
     const bool closed = std::fclose(output.release()) == 0;
     if (scanError || !written || !closed) {
@@ -99,12 +84,11 @@ std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFo
         if (scanError) return RewriteError{RewriteFault::ScaleFile, 0, scanError};
         return RewriteError{RewriteFault::CannotWrite, 0, std::nullopt};
     }
-    if (!ReplaceFile(temporary, scaleFile)) {
+    if (!MoveFileOver(temporary, scaleFile)) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         return RewriteError{RewriteFault::CannotReplace, 0, std::nullopt};
     }
-    SyncFolder(programFolder);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test headless: once as released, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the core's tests once more as a Windows
+# build under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -9,3 +10,4 @@ for preset in default sanitize; do
   "$top/tools/build.sh" "$preset"
   ctest --preset "$preset" -j "$(nproc)"
 done
+"$top/tools/run-windows-tests.sh"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs to build, test and run, when they are missing.
+# Packages named as arguments are installed instead (the Windows cross build asks for its own).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   xvfb xauth xdotool imagemagick strace dpkg-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,11 +1,6 @@
 #include "record_rewrite.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include "scale_fixture.h"
 
@@ -89,6 +84,14 @@ TEST_F(RecordRewriteTest, RefusesValuesThatWouldBreakTheFile) {
     }
 }
 
+TEST_F(RecordRewriteTest, WorksInAFolderWithAnArabicName) {
+    const auto folder = this->folder() / std::filesystem::path(u8"سلم الرواتب");
+    std::filesystem::create_directory(folder);
+    WriteBytes(ScaleFilePath(folder), Record("1", "1", "1", "100", "90"));
+    ASSERT_FALSE(RewriteRecord(folder, 1, 1, 1, kValues));
+    EXPECT_EQ(ReadBytes(ScaleFilePath(folder)), RewrittenRecord("1"));
+}
+
 TEST_F(RecordRewriteTest, AMissingScaleFileCreatesNothing) {
     const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
     ASSERT_TRUE(error);
@@ -117,30 +120,6 @@ TEST_F(RecordRewriteTest, ATemporaryFileThatCannotBeCreatedLeavesTheScaleFileWho
     std::filesystem::remove(temporaryFile());
     EXPECT_FALSE(RewriteRecord(folder(), 1, 1, 1, kValues));  // the next rewrite succeeds
     EXPECT_EQ(ReadBytes(scaleFile()), RewrittenRecord("1"));
-}
-
-TEST_F(RecordRewriteTest, AWriteThatFailsMidwayLeavesTheScaleFileWhole) {
-    std::string original;
-    for (int degree = 1; degree <= 20; ++degree) {
-        original += Record("1", "1", std::to_string(degree), "100", "90");
-    }
-    WriteBytes(scaleFile(), original);
-    // A child process whose files may not grow past 300 bytes: writing "2.txt" fails halfway,
-    // even for root.
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{300, 300};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const auto error = RewriteRecord(folder(), 1, 1, 20, kValues);
-        ::_exit(error && error->fault == RewriteFault::CannotWrite ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadBytes(scaleFile()), original);
-    EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The record rewrite killed at many points of its run, from before "2.txt" exists to after the
-// rename: the folder always holds the whole old scale file or the whole new one.
+// rename, and failing halfway through its writing: the folder always holds the whole old scale
+// file or the whole new one. These need POSIX processes and limits.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +63,32 @@ TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "2.txt"));
     std::cout << "old scale file after " << killedBefore << " kills, new after " << killedAfter
               << "\n";
+}
+
+TEST(RewriteFaultInjectionTest, AWriteThatFailsMidwayLeavesTheScaleFileWhole) {
+    TempFolder folder;
+    const auto scaleFile = ScaleFilePath(folder.path());
+    std::string original;
+    for (int degree = 1; degree <= 20; ++degree) {
+        original += Record("1", "1", std::to_string(degree), "100", "90");
+    }
+    WriteBytes(scaleFile, original);
+    // A child process whose files may not grow past 300 bytes: writing "2.txt" fails halfway,
+    // even for root.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto error = RewriteRecord(folder.path(), 1, 1, 20, kValues);
+        ::_exit(error && error->fault == RewriteFault::CannotWrite ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadBytes(scaleFile), original);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "2.txt"));
 }
 
 }  // namespace

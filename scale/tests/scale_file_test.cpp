@@ -145,6 +145,16 @@ TEST(ScanScaleFileTest, TakesLongLinesAndLargeFiles) {
     EXPECT_EQ(records, bytes.size() / record.size());
 }
 
+TEST(ScanScaleFileTest, ReadsFromAFolderWithAnArabicName) {
+    TempFolder temp;
+    const auto folder = temp.path() / std::filesystem::path(u8"مجلد البرنامج");
+    std::filesystem::create_directory(folder);
+    WriteBytes(ScaleFilePath(folder), Record("1", "1", "1", "100", "90"));
+    std::size_t records = 0;
+    EXPECT_FALSE(ScanScaleFile(ScaleFilePath(folder), [&](const RawRecord&) { ++records; }));
+    EXPECT_EQ(records, 1u);
+}
+
 TEST(ScanScaleFileTest, AMissingFileCannotBeOpened) {
     TempFolder folder;
     const auto error = ScanScaleFile(ScaleFilePath(folder.path()), [](const RawRecord&) {});

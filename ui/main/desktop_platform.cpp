@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace nuvaro {
 
 void DesktopPlatform::ShowMessage(const QString& text, const QString& title) {
@@ -38,7 +42,10 @@ void DesktopPlatform::SetClipboardText(const QString& text) {
 }
 
 void DesktopPlatform::ActivateArabicKeyboardLayout() {
-    // Only Windows can switch the layout for a program; elsewhere the user's layout stays.
+#ifdef Q_OS_WIN
+    LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE);  // Arabic (Saudi Arabia); the answer is ignored
+#endif
+    // Elsewhere a program cannot switch the layout: the user's layout stays.
 }
 
 void DesktopPlatform::EndProgram() { QCoreApplication::exit(0); }
