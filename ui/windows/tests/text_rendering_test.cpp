@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QGlyphRun>
 #include <QGroupBox>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextLayout>
@@ -15,6 +16,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "main_window_fixture.h"
+#include "program.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
@@ -133,6 +135,20 @@ class TextRenderingTest : public QObject {
         QVERIFY(f.Pick("Combo3", "موظف"));
         QCOMPARE(AccessibleName(f.Get<QWidget>("Combo1")), QStringLiteral("المرتبة"));
         QCOMPARE(f.platform.TakeMessages().size(), 0);
+    }
+
+    void standardMenusSpeakArabic() {
+        const ProgramLook look;
+        QLineEdit box;
+        std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        int shown = 0;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            ++shown;
+            const QString text = action->text();
+            QVERIFY2(std::any_of(text.begin(), text.end(), IsArabicLetter), qPrintable(text));
+        }
+        QVERIFY(shown >= 5);  // undo, redo, cut, copy, paste, delete, select all
     }
 
     void secondaryWindowTextsRender() {
