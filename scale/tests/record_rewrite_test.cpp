@@ -11,8 +11,7 @@ using testing::ReadBytes;
 using testing::Record;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-const NewFieldValues kValues{"3100", "310", "3410", "160", "279", "3131", "210", "420"};
+const NewFieldValues& kValues = testing::kNewValues;
 
 std::string RewrittenRecord(const std::string& degree) {
     return testing::RecordLines(

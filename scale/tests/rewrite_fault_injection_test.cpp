@@ -20,8 +20,7 @@ using testing::ReadBytes;
 using testing::Record;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-const NewFieldValues kValues{"3100", "310", "3410", "160", "279", "3131", "210", "420"};
+const NewFieldValues& kValues = testing::kNewValues;
 
 TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
     std::string original;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "record_rewrite.h"
 #include "temp_folder.h"
 
 namespace nuvaro::testing {
@@ -21,5 +22,8 @@ inline std::string Record(const std::string& job, const std::string& level,
     return RecordLines({job, level, degree, base, "T" + tag, "G" + tag, "I" + tag, "R" + tag, net,
                         "M" + tag, "X" + tag});
 }
+
+// New texts for fields 4 to 11 of a rewritten record.
+inline const NewFieldValues kNewValues{"3100", "310", "3410", "160", "279", "3131", "210", "420"};
 
 }  // namespace nuvaro::testing

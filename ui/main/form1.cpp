@@ -50,12 +50,11 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
       m_program(program),
       m_navigator(navigator) {
     m_ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(size());
-    move(645 / 15, 840 / 15);
+    SetUpWindow(this,
+                Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                    Qt::WindowCloseButtonHint,
+                645, 840);
     FitAutoSizeLabels(this);
     // The captions over the list stand about 72 pixels apart.
     m_ui->List1->setItemDelegate(new TabbedRowDelegate(72, m_ui->List1));

@@ -7,6 +7,18 @@
 
 namespace nuvaro {
 
+/// @brief A window of the program: deleted when it is closed (it is built afresh each time it
+/// is shown), with its border flags, the size of its layout, and its place given in twips.
+inline void SetUpWindow(QWidget* window, Qt::WindowFlags flags, int leftTwips, int topTwips) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowFlags(flags);
+    // A tool window would not keep the program running, yet the about window is at times its
+    // only one.
+    window->setAttribute(Qt::WA_QuitOnClose);
+    window->setFixedSize(window->size());
+    window->move(leftTwips / 15, topTwips / 15);
+}
+
 /// @brief Paints one colour role of a widget in every state.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();

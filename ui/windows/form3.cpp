@@ -54,13 +54,7 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
       m_platform(platform),
       m_navigator(navigator) {
     m_ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);  // no border, not in the task bar
-    // A tool window does not keep the program running by itself, but this one is then its only
-    // window.
-    setAttribute(Qt::WA_QuitOnClose);
-    setFixedSize(size());
-    move(2325 / 15, 1410 / 15);
+    SetUpWindow(this, Qt::Tool | Qt::FramelessWindowHint, 2325, 1410);  // not in the task bar
     m_ui->Label1->setText(AboutText());
     m_ui->Label2->setText(" " + settings::WebSiteTitle() + "  \n" + settings::ContactMailAddress());
     m_ui->Label3->setText(settings::WebSiteTitle());

@@ -20,11 +20,10 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
       m_platform(platform),
       m_navigator(navigator) {
     m_ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
-    move(2865 / 15, 1845 / 15);
+    SetUpWindow(this,
+                Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+                2865, 1845);
     MakePickOnly(m_ui->Combo1);
     NameAfterCaption(m_ui->Text1, m_ui->Label1);
     m_ui->Combo1->setAccessibleName(ToQString(kYearsPrompt));
