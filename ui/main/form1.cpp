@@ -32,7 +32,6 @@ const QString kNetPrompt = QStringLiteral("حدد الصافي");
 const QString kTeacherLevelPrompt = QStringLiteral("حدد المستوى");
 const QString kSorry = QStringLiteral("عفوا");
 
-constexpr int kRowOfJobList = 240 / 15;
 constexpr int kRowOfLevelList = 600 / 15;
 
 QString MissingDataMessage() {
@@ -116,13 +115,14 @@ void Form1::NameControlsAfterCaptions() {
         {m_ui->Text8, m_ui->Label19},  {m_ui->List1, m_ui->Label14},
     };
     for (const auto& [control, caption] : captions) NameAfterCaption(control, caption);
-    // Label7 names whichever pick list is the one seen.
-    for (QComboBox* list : {m_ui->Combo5, m_ui->Combo4, m_ui->Combo2}) {
-        if (list->isVisibleTo(this) || list == m_ui->Combo2) {
-            m_ui->Label7->setBuddy(list);
-            if (list->isVisibleTo(this)) break;
-        }
+    // Label7 names the pick list that is seen: the degrees, in front, unless a search type has
+    // hidden them.
+    QComboBox* seen = m_ui->Combo2;
+    if (!m_ui->Combo2->isVisibleTo(this)) {
+        if (m_ui->Combo4->isVisibleTo(this)) seen = m_ui->Combo4;
+        if (m_ui->Combo5->isVisibleTo(this)) seen = m_ui->Combo5;
     }
+    m_ui->Label7->setBuddy(seen);
 }
 
 bool Form1::Load() {
@@ -316,7 +316,7 @@ void Form1::LookUp(SearchKey key) {
     if (key == SearchKey::Degree) {
         const QString picked = m_ui->Combo2->currentText();
         const auto degree = DegreeValue(ToUtf8(picked));
-        if (!degree) return;  // the items are degrees of the scale file, so only typing gets here
+        if (!degree) return;  // every item is a degree the scan has checked; this only guards
         m_selection.SelectedDegree = *degree;
         m_ui->Text6->setText(picked);
         found = LookupByDegree(folder, job, level, *degree);
