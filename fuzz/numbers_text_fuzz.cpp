@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double leading = nuvaro::LeadingNumber(text);
     const std::string amount = nuvaro::AmountText(leading);
     // An amount written without an exponent reads back as itself to 15 significant digits.
-    const double magnitude = std::fabs(leading);
-    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    const bool plain = amount.find_first_of("Eain") == std::string::npos;  // no E+15, inf, nan
     if (plain && amount != nuvaro::AmountText(nuvaro::LeadingNumber(amount))) {
         std::abort();
     }
