@@ -1,10 +1,23 @@
 #include "pick_list.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
 namespace nuvaro {
+namespace {
+
+// Turning the mouse wheel over a closed list would step through its items and report each
+// as a pick; a pick comes from the list itself.
+class IgnoreWheel final : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
+};
+
+}  // namespace
 
 void MakePickOnly(QComboBox* combo) {
+    combo->installEventFilter(new IgnoreWheel(combo));
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     // An editable combo box matches the typed text against its items when editing ends and

@@ -5,8 +5,8 @@
 
 namespace nuvaro {
 
-/// @brief Makes an editable combo box answer only picks from its list: typed text, Enter and
-/// leaving the box start nothing, and no typed text becomes an item.
+/// @brief Makes an editable combo box answer only picks from its list: typed text, Enter,
+/// leaving the box and the mouse wheel start nothing, and no typed text becomes an item.
 void MakePickOnly(QComboBox* combo);
 
 /// @brief Replaces the items and keeps the text that stands in the edit field.

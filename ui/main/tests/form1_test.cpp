@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "colours.h"
 #include "main_window_fixture.h"
@@ -169,7 +171,7 @@ class Form1Test : public QObject {
         QVERIFY(f->Get<QWidget>("Image1")->isVisibleTo(f->window));
     }
 
-    void typingIntoAListStartsNothing() {
+    void typingOrTurningTheWheelStartsNothing() {
         QVERIFY(f->Open());
         auto* jobs = f->Get<QComboBox>("Combo3");
         jobs->lineEdit()->selectAll();
@@ -177,6 +179,9 @@ class Form1Test : public QObject {
         QCOMPARE(jobs->currentText(), QStringLiteral("موظف"));
         QTest::keyClick(jobs->lineEdit(), Qt::Key_Return);
         emit jobs->lineEdit()->editingFinished();  // as when the box loses the focus
+        QWheelEvent wheel(QPointF(5, 5), jobs->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(jobs, &wheel);
         QCOMPARE(f->Get<QComboBox>("Combo1")->count(), 0);
         QCOMPARE(jobs->count(), 4);
     }
