@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "cp1256.h"
-#include "file_io.h"
 #include "system_calls.h"
 
 namespace nuvaro {
