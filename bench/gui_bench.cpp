@@ -11,17 +11,16 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "desktop_platform.h"
-#include "file_io.h"
+#include "fake_navigator.h"
 #include "form1.h"
+#include "generated_scale.h"
 #include "program.h"
 #include "program_state.h"
 #include "recording_platform.h"
 #include "scale_file.h"
-#include "window_navigator.h"
 
 namespace {
 
@@ -40,13 +39,6 @@ class FirstPaint final : public QObject {
     QString m_window;
 };
 
-class NoWindows final : public nuvaro::WindowNavigator {
-  public:
-    bool ShowMainWindow() override { return true; }
-    void ShowContractorsWindow() override {}
-    void ShowAboutWindow() override {}
-};
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -54,23 +46,11 @@ double Median(std::vector<double> values) {
 
 int LevelPick() {
     QTemporaryDir folder;
-    {
-        std::ofstream out((folder.path() + "/awa").toStdString(), std::ios::binary);
-        for (int i = 0; i < 10000; ++i) {
-            const int level = i % 6 + 1;  // the teacher's six levels
-            const int base = 4000 + 10 * (i / 6);
-            out << "1\r\n"
-                << level << "\r\n"
-                << i / 6 + 1 << "\r\n"
-                << base << "\r\n400\r\n"
-                << base + 400 << "\r\n150\r\n"
-                << base * 0.09 << "\r\n"
-                << base * 0.91 + 400 << "\r\n175\r\n350\r\n";
-        }
-    }
+    const auto file = nuvaro::ScaleFilePath(folder.path().toStdString());
+    nuvaro::bench::WriteGeneratedScale(file, 10000, 6);  // the teacher's six levels
     nuvaro::testing::RecordingPlatform platform(folder.path());
     nuvaro::ProgramState program;
-    NoWindows navigator;
+    nuvaro::testing::FakeNavigator navigator;
     nuvaro::Form1 window(platform, program, navigator);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
@@ -79,7 +59,6 @@ int LevelPick() {
     QTest::keyClick(jobs, Qt::Key_Down);
     QTest::keyClick(jobs, Qt::Key_Up);  // the teacher
 
-    const auto file = nuvaro::ScaleFilePath(folder.path().toStdString());
     std::vector<double> picks, passes;
     for (int run = 0; run < 30; ++run) {
         QElapsedTimer timer;
@@ -87,13 +66,7 @@ int LevelPick() {
         QTest::keyClick(levels, run % 2 ? Qt::Key_Up : Qt::Key_Down);  // another level each time
         picks.push_back(timer.nsecsElapsed());
         timer.restart();
-        for (int pass = 0; pass < 2; ++pass) {
-            const nuvaro::FilePtr handle = nuvaro::OpenFile(file, "rb");
-            nuvaro::LineReader reader(handle.get());
-            std::string line;
-            while (reader.Next(line) == nuvaro::LineReader::Status::Line) {
-            }
-        }
+        for (int pass = 0; pass < 2; ++pass) nuvaro::bench::RawPass(file);
         passes.push_back(timer.nsecsElapsed());
     }
     std::printf("level pick %.2f ms, two raw passes %.2f ms, ratio %.2f\n", Median(picks) / 1e6,

@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
-#include "file_io.h"
+#include "generated_scale.h"
 #include "queries.h"
 
 namespace {
@@ -27,33 +26,14 @@ const fs::path& FolderWith(int records) {
     if (folder.empty()) {
         std::string pattern = (fs::temp_directory_path() / "nuvaro-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        std::ofstream out(nuvaro::ScaleFilePath(folder), std::ios::binary);
-        for (int i = 0; i < records; ++i) {
-            const int level = i % 20 + 1;  // twenty levels of one job type
-            const int degree = i / 20 + 1;
-            const int base = 3000 + 10 * degree;
-            out << "1\r\n"
-                << level << "\r\n"
-                << degree << "\r\n"
-                << base << "\r\n400\r\n"
-                << base + 400 << "\r\n150\r\n"
-                << base * 0.09 << "\r\n"
-                << base * 0.91 + 400 << "\r\n200\r\n400\r\n";
-        }
+        nuvaro::bench::WriteGeneratedScale(nuvaro::ScaleFilePath(folder), records, 20);
     }
     return folder;
 }
 
 void RawPass(benchmark::State& state) {
     const auto file = nuvaro::ScaleFilePath(FolderWith(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
-        const nuvaro::FilePtr handle = nuvaro::OpenFile(file, "rb");
-        nuvaro::LineReader reader(handle.get());
-        std::string line;
-        std::size_t lines = 0;
-        while (reader.Next(line) == nuvaro::LineReader::Status::Line) ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(nuvaro::bench::RawPass(file));
 }
 
 void LevelQuery(benchmark::State& state) {
