@@ -27,6 +27,9 @@ LineReader::Status LineReader::Next(std::string& line) {
         const char* begin = m_buffer.get() + m_pos;
         const char* end = m_buffer.get() + m_end;
         const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+        if (line.size() + static_cast<std::size_t>(stop - begin) > kLongestLine) {
+            return Status::TooLong;
+        }
         line.append(begin, stop);
         readAny = true;
         if (stop == end) {

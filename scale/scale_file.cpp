@@ -28,7 +28,8 @@ std::optional<std::int16_t> WholeSixteenBit(double value) {
 
 std::optional<ScanError> CheckKeyFields(RawRecord& record) {
     const auto notANumber = [&](std::size_t field) {
-        return ScanError{ScanFault::NotANumber, record.firstLine + field - 1, field, 0};
+        return ScanError{
+            .fault = ScanFault::NotANumber, .line = record.firstLine + field - 1, .field = field};
     };
     const auto job = KeyFieldValue(record.lines[0]);
     if (!job) return notANumber(1);
@@ -37,7 +38,10 @@ std::optional<ScanError> CheckKeyFields(RawRecord& record) {
     const auto degreeNumber = KeyFieldValue(record.lines[2]);
     if (!degreeNumber) return notANumber(3);
     const auto degree = WholeSixteenBit(*degreeNumber);
-    if (!degree) return ScanError{ScanFault::DegreeOutOfRange, record.firstLine + 2, 3, 0};
+    if (!degree) {
+        return ScanError{
+            .fault = ScanFault::DegreeOutOfRange, .line = record.firstLine + 2, .field = 3};
+    }
     const auto base = KeyFieldValue(record.lines[3]);
     if (!base) return notANumber(4);
     const auto net = KeyFieldValue(record.lines[8]);
@@ -72,7 +76,7 @@ std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder) 
 }
 
 bool CanOpenScaleFile(const std::filesystem::path& file) {
-    return static_cast<bool>(OpenFile(file, "rb"));
+    return std::holds_alternative<FilePtr>(OpenRegularFile(file));
 }
 
 std::optional<double> KeyFieldValue(std::string_view text) {
@@ -114,8 +118,18 @@ std::optional<std::int16_t> DegreeValue(std::string_view text) {
 
 std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
                                        const std::function<void(const RawRecord&)>& onRecord) {
-    const FilePtr handle = OpenFile(file, "rb");
-    if (!handle) return ScanError{ScanFault::CannotOpen, 0, 0, 0};
+    auto opened = OpenRegularFile(file);
+    if (const auto* fault = std::get_if<OpenFault>(&opened)) {
+        switch (*fault) {
+            case OpenFault::Missing:
+                return ScanError{.fault = ScanFault::Missing};
+            case OpenFault::CannotOpen:
+                return ScanError{.fault = ScanFault::CannotOpen};
+            case OpenFault::NotRegular:
+                return ScanError{.fault = ScanFault::NotRegular};
+        }
+    }
+    const FilePtr handle = std::move(std::get<FilePtr>(opened));
     LineReader reader(handle.get());
     RawRecord record;
     std::size_t linesSoFar = 0;
@@ -123,12 +137,19 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
         // The end of the file is looked for only before the first line of a record.
         for (std::size_t field = 0; field < kLinesPerRecord; ++field) {
             const auto status = reader.Next(record.lines[field]);
-            if (status == LineReader::Status::Error) {
-                return ScanError{ScanFault::CannotRead, linesSoFar + 1, field + 1, 0};
+            if (status == LineReader::Status::Error || status == LineReader::Status::TooLong) {
+                return ScanError{.fault = status == LineReader::Status::Error
+                                              ? ScanFault::CannotRead
+                                              : ScanFault::LineTooLong,
+                                 .line = linesSoFar + 1,
+                                 .field = field + 1};
             }
             if (status == LineReader::Status::End) {
                 if (field == 0) return std::nullopt;
-                return ScanError{ScanFault::IncompleteRecord, record.firstLine, field + 1, field};
+                return ScanError{.fault = ScanFault::IncompleteRecord,
+                                 .line = record.firstLine,
+                                 .field = field + 1,
+                                 .linesRead = field};
             }
             if (field == 0) record.firstLine = linesSoFar + 1;
             ++linesSoFar;
@@ -149,8 +170,14 @@ ScaleRecord ToScaleRecord(const RawRecord& raw) {
 std::string DescribeScanError(const ScanError& error) {
     const std::string where = "في ملف البيانات awa، السطر " + std::to_string(error.line) + ": ";
     switch (error.fault) {
-        case ScanFault::CannotOpen:
+        case ScanFault::Missing:
             return "تعذر فتح ملف البيانات awa";
+        case ScanFault::CannotOpen:
+            return "ملف البيانات awa موجود لكن لا تمكن قراءته (لا يسمح بفتحه)";
+        case ScanFault::NotRegular:
+            return "ملف البيانات awa ليس ملفا عاديا، فلا يقرأ";
+        case ScanFault::LineTooLong:
+            return where + "السطر أطول من " + std::to_string(kLongestLine) + " حرف";
         case ScanFault::CannotRead:
             return "تعذرت قراءة ملف البيانات awa عند السطر " + std::to_string(error.line);
         case ScanFault::NotANumber:

@@ -41,15 +41,18 @@ struct RawRecord {
 };
 
 enum class ScanFault {
-    CannotOpen,
+    Missing,     // there is no scale file
+    CannotOpen,  // the file is there, but may not be read
+    NotRegular,  // a folder, a pipe or a device stands in the file's place
     CannotRead,
+    LineTooLong,       // a line longer than kLongestLine
     NotANumber,        // field 1, 2, 3, 4 or 9 does not read as a number
     DegreeOutOfRange,  // field 3 is not a whole number of a signed 16-bit integer
     IncompleteRecord,  // the file ends inside a record
 };
 
 struct ScanError {
-    ScanFault fault = ScanFault::CannotOpen;
+    ScanFault fault = ScanFault::Missing;
     std::size_t line = 0;       // 1-based line of the file; 0 when the file could not be opened
     std::size_t field = 0;      // 1-based field of the record the fault concerns
     std::size_t linesRead = 0;  // lines of an incomplete record
@@ -59,7 +62,8 @@ struct ScanError {
 /// @brief The scale file "awa" in the program's folder.
 std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder);
 
-/// @brief Whether the scale file can be opened for reading now.
+/// @brief Whether the scale file can be opened for reading now: a regular file, never a pipe or
+/// a device, which would block or never end.
 bool CanOpenScaleFile(const std::filesystem::path& file);
 
 /// @brief Reads a key field as a number: optional blanks or tabs around an optional sign and

@@ -131,7 +131,15 @@ TEST(ScanScaleFileTest, TakesLongLinesAndLargeFiles) {
     EXPECT_EQ(scan.records[0].lines[4], longText);
     scan = ScanBytes(
         RecordLines({"1", "1", "1", std::string(1 << 20, '9'), "", "", "", "", "90", "", ""}));
-    EXPECT_EQ(scan.error, (ScanError{ScanFault::NotANumber, 4, 4, 0}));  // beyond any double
+    EXPECT_EQ(scan.error, (ScanError{.fault = ScanFault::NotANumber, .line = 4, .field = 4}))
+        << "beyond any double";
+    // One byte more than the longest line, and 8 MB without a line end, are faults of their
+    // line, never a line kept growing in memory.
+    scan = ScanBytes(RecordLines({"1", "1", "1", "100", "", "", longText + "x", "", "90", "", ""}));
+    EXPECT_EQ(scan.error, (ScanError{.fault = ScanFault::LineTooLong, .line = 7, .field = 7}));
+    scan = ScanBytes(Record("1", "1", "1", "100", "90") + std::string(8 << 20, '\0'));
+    EXPECT_EQ(scan.error, (ScanError{.fault = ScanFault::LineTooLong, .line = 12, .field = 1}));
+    EXPECT_EQ(scan.records.size(), 1u);
 
     // A file of 100 MB: every record is read, none is kept.
     const std::string record = Record("2", "3", "4", "1234.5", "1111.25", std::string(60, 'z'));
@@ -155,18 +163,21 @@ TEST(ScanScaleFileTest, ReadsFromAFolderWithAnArabicName) {
     EXPECT_EQ(records, 1u);
 }
 
-TEST(ScanScaleFileTest, AMissingFileCannotBeOpened) {
+TEST(ScanScaleFileTest, AMissingFileIsMissing) {
     TempFolder folder;
     const auto error = ScanScaleFile(ScaleFilePath(folder.path()), [](const RawRecord&) {});
-    EXPECT_EQ(error, (ScanError{ScanFault::CannotOpen, 0, 0, 0}));
+    EXPECT_EQ(error, (ScanError{.fault = ScanFault::Missing}));
 }
 
 TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
-    EXPECT_EQ(DescribeScanError({ScanFault::NotANumber, 15, 4, 0}),
+    EXPECT_EQ(DescribeScanError({.fault = ScanFault::NotANumber, .line = 15, .field = 4}),
               "في ملف البيانات awa، السطر 15: الراتب ليس رقما");
-    EXPECT_EQ(DescribeScanError({ScanFault::IncompleteRecord, 12, 4, 3}),
+    EXPECT_EQ(DescribeScanError(
+                  {.fault = ScanFault::IncompleteRecord, .line = 12, .field = 4, .linesRead = 3}),
               "في ملف البيانات awa، السطر 12: السجل الأخير ناقص، فيه 3 من 11 سطرا");
-    EXPECT_EQ(DescribeScanError({ScanFault::CannotOpen, 0, 0, 0}), "تعذر فتح ملف البيانات awa");
+    EXPECT_EQ(DescribeScanError({.fault = ScanFault::LineTooLong, .line = 7, .field = 7}),
+              "في ملف البيانات awa، السطر 7: السطر أطول من 1048576 حرف");
+    EXPECT_EQ(DescribeScanError({.fault = ScanFault::Missing}), "تعذر فتح ملف البيانات awa");
 }
 
 }  // namespace
