@@ -16,12 +16,16 @@ inline const std::filesystem::path& FuzzFolder() {
     return folder;
 }
 
-inline void WriteScaleFile(const std::string& bytes) {
-    std::ofstream out(FuzzFolder() / "awa", std::ios::binary | std::ios::trunc);
+inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadScaleFile() {
-    std::ifstream in(FuzzFolder() / "awa", std::ios::binary);
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+inline void WriteScaleFile(const std::string& bytes) { WriteFile(FuzzFolder() / "awa", bytes); }
+
+inline std::string ReadScaleFile() { return ReadFile(FuzzFolder() / "awa"); }

@@ -1,5 +1,7 @@
-// An arbitrary scale file and arbitrary new values through the record rewrite: the folder then
-// holds the old file unchanged, or a new one that scans cleanly with as many records.
+// An arbitrary scale file and arbitrary new values through the record rewrite, with whatever an
+// earlier run or another user left as "2.txt" (nothing, a stale file, a link to the scale file,
+// a link to a file elsewhere): the folder then holds the old file unchanged, or a new one that
+// scans cleanly with as many records, and the file elsewhere is never touched.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -31,14 +33,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                &values.InternalMandate, &values.ExternalMandate}) {
         *field = input.ConsumeRandomLengthString(16);
     }
+    const int leftOver = input.ConsumeIntegralInRange(0, 3);
     const std::string original = input.ConsumeRemainingBytesAsString();
     WriteScaleFile(original);
     const auto& folder = FuzzFolder();
+    const auto temporary = folder / "2.txt";
+    const auto elsewhere = folder.parent_path() / (folder.filename().string() + "-elsewhere");
+    std::filesystem::remove(temporary);
+    WriteFile(elsewhere, "elsewhere");
+    switch (leftOver) {
+        case 1:
+            WriteFile(temporary, "stale");
+            break;
+        case 2:
+            std::filesystem::create_symlink("awa", temporary);
+            break;
+        case 3:
+            std::filesystem::create_symlink(elsewhere, temporary);
+            break;
+        default:
+            break;
+    }
     bool faultyBefore = false;
     const std::size_t before = Records(folder, faultyBefore);
 
     const auto error = nuvaro::RewriteRecord(folder, job, level, degree, values);
-    if (std::filesystem::exists(folder / "2.txt")) std::abort();
+    if (ReadFile(elsewhere) != "elsewhere") std::abort();
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "awa"))) {
+        std::abort();
+    }
+    if (!error && std::filesystem::exists(std::filesystem::symlink_status(temporary))) std::abort();
     if (error) {
         if (ReadScaleFile() != original) std::abort();
         nuvaro::DescribeRewriteError(*error);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "scale_file.h"
 
@@ -26,24 +28,37 @@ enum class RewriteFault {
     LineEndInValue,  // a new value holds CR or LF
     NotANumber,      // the new base salary or net salary does not read as a number
     NotInCodePage,   // a new value holds a character Windows-1256 cannot hold
-    ScaleFile,       // the scale file could not be opened or read, or is faulty
+    Busy,            // another rewrite of the same scale file did not end in time
+    ReadOnly,        // the scale file is marked read-only, or the user may not write it
     CannotWrite,     // "2.txt" could not be created, written or flushed
     CannotReplace,   // "2.txt" could not take the place of "awa"
 };
 
-struct RewriteError {
-    RewriteFault fault = RewriteFault::ScaleFile;
-    std::size_t field = 0;  // 1-based field of the record for the faults of a new value
-    std::optional<ScanError> scan;
+/// @brief A rewrite refused or failed for a reason of its own; `field` is the 1-based field of
+/// the record for the faults of a new value, else 0.
+struct RewriteRefusal {
+    RewriteFault fault = RewriteFault::CannotWrite;
+    std::size_t field = 0;
+    friend bool operator==(const RewriteRefusal&, const RewriteRefusal&) = default;
 };
 
-/// @brief Replaces fields 4 to 11 of every record with this job, level and degree. The new
-/// file is written whole to "2.txt" beside "awa", flushed to disk and renamed over "awa", so
-/// the folder holds the whole old scale file or the whole new one at every moment. Values that
-/// would break the file are refused before anything is written.
+/// @brief Why a rewrite left the scale file as it was: a refusal, or the fault of the scale
+/// file itself.
+using RewriteError = std::variant<RewriteRefusal, ScanError>;
+
+/// @brief How long a rewrite waits for another one of the same file to end.
+inline constexpr std::chrono::milliseconds kRewriteLockWait{3000};
+
+/// @brief Replaces fields 4 to 11 of every record with this job, level and degree. Rewrites of
+/// one file take turns (a lock across processes); where "awa" is a link, the file it points at
+/// is rewritten and the link stays. The new file is written whole to a new "2.txt" beside it,
+/// with its mode and owner, flushed to disk and renamed over it, so the folder holds the whole
+/// old scale file or the whole new one at every moment. Values that would break the file are
+/// refused before anything is written.
 std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFolder,
                                           std::int16_t job, std::int16_t level, std::int16_t degree,
-                                          const NewFieldValues& values);
+                                          const NewFieldValues& values,
+                                          std::chrono::milliseconds lockWait = kRewriteLockWait);
 
 /// @brief The fault in words for the user, in Arabic.
 std::string DescribeRewriteError(const RewriteError& error);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 // The few calls where Windows and POSIX differ, each with a form for either system.
 namespace nuvaro {
@@ -18,6 +21,42 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 /// @brief Opens a file with an fopen mode (wide-character names on Windows, so folders with
 /// Arabic names work); null when it cannot be opened.
 FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
+
+enum class OpenFault {
+    Missing,     // nothing of that name
+    CannotOpen,  // it is there, but may not be opened for reading
+    NotRegular,  // a folder, a pipe, a device: nothing a scale file can be
+};
+
+/// @brief Opens a regular file for reading, links followed. Never blocks: a pipe or a device
+/// is refused before anything is read from it.
+std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path);
+
+/// @brief Creates `file` as a new regular file for writing: never an existing name, never
+/// through a link. It gets the mode of `likeFile`, and its owner where the process may set it.
+FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile);
+
+/// @brief Whether the user may replace the contents of `file`: a file marked read-only is not
+/// replaced, even by an administrator.
+bool MayReplace(const std::filesystem::path& file);
+
+/// @brief An exclusive lock, across processes, on rewriting the files of one folder; held
+/// until it is destroyed.
+class FolderLock {
+  public:
+    /// Waits up to `wait` for the lock; none when another holds it all that time.
+    static std::optional<FolderLock> Take(const std::filesystem::path& folder,
+                                          std::chrono::milliseconds wait);
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&&) = delete;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+  private:
+    explicit FolderLock(std::intptr_t handle) : m_handle(handle) {}
+    std::intptr_t m_handle;
+};
 
 /// @brief Flushes a written file through to the disk.
 bool FlushToDisk(std::FILE* file);

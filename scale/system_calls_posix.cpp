@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+#include <thread>
 
 #include "system_calls.h"
 
@@ -43,6 +46,84 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
 
 FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
     return FilePtr(std::fopen(path.c_str(), mode));
+}
+
+std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path) {
+    // Without O_NONBLOCK the open of a pipe waits for a writer, for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? OpenFault::Missing : OpenFault::CannotOpen;
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        ::close(fd);
+        return OpenFault::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return OpenFault::CannotOpen;
+    }
+    return FilePtr(file);
+}
+
+FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile) {
+    struct stat like {};
+    if (::stat(likeFile.c_str(), &like) != 0) return nullptr;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0) return nullptr;
+    // Owner first, as a change of owner clears the set-id bits; where the process may not give
+    // the owner (or the group) away, the file stays its own, like any file it creates. The
+    // umask does not apply to fchmod.
+    const bool ownerKept = ::fchown(fd, like.st_uid, like.st_gid) == 0 ||
+                           ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0;
+    static_cast<void>(ownerKept);
+    if (::fchmod(fd, like.st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(file.c_str());
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (!stream) {
+        ::close(fd);
+        ::unlink(file.c_str());
+    }
+    return FilePtr(stream);
+}
+
+bool MayReplace(const std::filesystem::path& file) {
+    struct stat facts {};
+    if (::stat(file.c_str(), &facts) != 0) return false;
+    return (facts.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           ::access(file.c_str(), W_OK) == 0;
+}
+
+std::optional<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
+                                           std::chrono::milliseconds wait) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return FolderLock(fd);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = -1;
+}
+
+FolderLock::~FolderLock() {
+    if (m_handle >= 0) ::close(static_cast<int>(m_handle));  // closing releases the lock
 }
 
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(fileno(file)) == 0; }

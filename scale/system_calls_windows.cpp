@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
+
+#include <thread>
 
 #include "system_calls.h"
 
@@ -36,6 +40,79 @@ std::optional<std::string> FromWide(UINT codePage, DWORD flags, const std::wstri
 FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
     const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
     return FilePtr(_wfopen(path.c_str(), wideMode.c_str()));
+}
+
+std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? OpenFault::Missing
+                   : OpenFault::CannotOpen;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return OpenFault::NotRegular;
+    FilePtr file(_wfopen(path.c_str(), L"rb"));
+    if (!file) return OpenFault::CannotOpen;
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())))) !=
+        FILE_TYPE_DISK) {
+        return OpenFault::NotRegular;
+    }
+    return file;
+}
+
+FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile) {
+    const DWORD like = GetFileAttributesW(likeFile.c_str());
+    if (like == INVALID_FILE_ATTRIBUTES) return nullptr;
+    // CREATE_NEW never opens what is there, a link included.
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      like & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
+                                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED),
+                                      nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        DeleteFileW(file.c_str());
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, "wb");
+    if (!stream) {
+        _close(fd);
+        DeleteFileW(file.c_str());
+    }
+    return FilePtr(stream);
+}
+
+bool MayReplace(const std::filesystem::path& file) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+std::optional<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
+                                           std::chrono::milliseconds wait) {
+    // A lock file opened without sharing; the system deletes it when the last handle closes.
+    const auto lockFile = folder / L"awa.lock";
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const HANDLE handle = CreateFileW(
+            lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return FolderLock(reinterpret_cast<intptr_t>(handle));
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = 0;
+}
+
+FolderLock::~FolderLock() {
+    if (m_handle != 0) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }

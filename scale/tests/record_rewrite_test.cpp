@@ -76,8 +76,7 @@ TEST_F(RecordRewriteTest, RefusesValuesThatWouldBreakTheFile) {
         values.*c.field = c.value;
         const auto error = RewriteRecord(folder(), 1, 1, 1, values);
         ASSERT_TRUE(error) << c.value;
-        EXPECT_EQ(error->fault, c.fault) << c.value;
-        EXPECT_EQ(error->field, c.number) << c.value;
+        EXPECT_EQ(*error, RewriteError(RewriteRefusal{c.fault, c.number})) << c.value;
         EXPECT_EQ(ReadBytes(scaleFile()), original);
         EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
     }
@@ -94,7 +93,7 @@ TEST_F(RecordRewriteTest, WorksInAFolderWithAnArabicName) {
 TEST_F(RecordRewriteTest, AMissingScaleFileCreatesNothing) {
     const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->fault, RewriteFault::ScaleFile);
+    EXPECT_EQ(*error, RewriteError(ScanError{.fault = ScanFault::Missing}));
     EXPECT_TRUE(std::filesystem::is_empty(folder()));
 }
 
@@ -103,7 +102,7 @@ TEST_F(RecordRewriteTest, AFaultyScaleFileStaysAsItWas) {
     WriteBytes(scaleFile(), faulty);
     const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->scan->fault, ScanFault::IncompleteRecord);
+    EXPECT_EQ(std::get<ScanError>(*error).fault, ScanFault::IncompleteRecord);
     EXPECT_EQ(ReadBytes(scaleFile()), faulty);
     EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
 }
@@ -114,7 +113,7 @@ TEST_F(RecordRewriteTest, ATemporaryFileThatCannotBeCreatedLeavesTheScaleFileWho
     std::filesystem::create_directory(temporaryFile());
     const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->fault, RewriteFault::CannotWrite);
+    EXPECT_EQ(*error, RewriteError(RewriteRefusal{RewriteFault::CannotWrite}));
     EXPECT_EQ(ReadBytes(scaleFile()), original);
     std::filesystem::remove(temporaryFile());
     EXPECT_FALSE(RewriteRecord(folder(), 1, 1, 1, kValues));  // the next rewrite succeeds

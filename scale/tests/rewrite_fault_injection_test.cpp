@@ -81,7 +81,7 @@ TEST(RewriteFaultInjectionTest, AWriteThatFailsMidwayLeavesTheScaleFileWhole) {
         const rlimit limit{300, 300};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const auto error = RewriteRecord(folder.path(), 1, 1, 20, kValues);
-        ::_exit(error && error->fault == RewriteFault::CannotWrite ? 0 : 1);
+        ::_exit(error && *error == RewriteError(RewriteRefusal{RewriteFault::CannotWrite}) ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
