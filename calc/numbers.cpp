@@ -10,9 +10,17 @@
 namespace nuvaro {
 namespace {
 
+// Digits with at most one full stop, as LeadingNumber and the seven-digit form give them. A
+// number beyond the range of a double reads as infinity, one too small for it as 0.
 double ReadDouble(std::string_view text) {
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        const auto firstDigit = text.find_first_not_of("0.");
+        const bool huge = firstDigit != std::string_view::npos && firstDigit < text.find('.');
+        return huge ? std::numeric_limits<double>::infinity() : 0;
+    }
     return value;
 }
 
@@ -50,6 +58,11 @@ double LeadingNumber(std::string_view text) {
     if (number.front() == '+' || negative) number.erase(0, 1);
     const double value = ReadDouble(number);
     return negative ? -value : value;
+}
+
+std::optional<std::string> FiniteAmountText(double amount) {
+    if (!std::isfinite(amount)) return std::nullopt;
+    return AmountText(amount);
 }
 
 std::string AmountText(double amount) {

@@ -17,7 +17,12 @@ int AwardRate(int years) {
 }
 
 // nearbyint in the default rounding mode takes a value exactly halfway to the even neighbour.
-double RoundHalfEvenToCents(double amount) { return std::nearbyint(amount * 100) / 100; }
+// From 2^53 / 100 on, amount * 100 is a whole number already, so nothing is left to round, and
+// for the largest amounts amount * 100 would overflow to infinity.
+double RoundHalfEvenToCents(double amount) {
+    if (std::fabs(amount) >= 0x1p53 / 100) return amount;
+    return std::nearbyint(amount * 100) / 100;
+}
 
 std::string Join(std::initializer_list<std::string_view> pieces) {
     std::string text;

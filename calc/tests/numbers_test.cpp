@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace nuvaro {
 namespace {
 
@@ -28,6 +31,21 @@ TEST(LeadingNumberTest, ReadsTheNumberAtTheStart) {
         {"1234567890123456789012345678901234567890", 1.234567890123456789e39},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(LeadingNumberTest, ANumberBeyondADoubleIsInfiniteAndOneBelowItZero) {
+    EXPECT_EQ(LeadingNumber(std::string(309, '9')), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(LeadingNumber("-" + std::string(400, '9') + ".5"),
+              -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(LeadingNumber("0." + std::string(400, '0') + "1"), 0);
+    EXPECT_EQ(LeadingNumber("000" + std::string(400, '0') + "7"), 7);  // leading zeros fit
+}
+
+TEST(FiniteAmountTextTest, RefusesWhatCannotBeShown) {
+    EXPECT_EQ(FiniteAmountText(62.5), "62.5");
+    EXPECT_EQ(FiniteAmountText(std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(FiniteAmountText(-std::numeric_limits<double>::infinity()), std::nullopt);
+    EXPECT_EQ(FiniteAmountText(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
 TEST(AmountTextTest, WritesTheGeneralForm) {

@@ -41,6 +41,11 @@ TEST(LiquidationAmountTest, UsesElevenUpToTenYearsAndTenAbove) {
     }
 }
 
+TEST(LiquidationAmountTest, TheLargestSalariesStayFinite) {
+    EXPECT_DOUBLE_EQ(LiquidationAmount(1e307, 2), 2 * (1e307 * 12 / 11));
+    EXPECT_DOUBLE_EQ(LiquidationAmount(1e14, 1), 1e14 * 12 / 11);
+}
+
 TEST(LiquidationAmountTest, YearsWordGroupsOneToTen) {
     for (const int years : {1, 2, 10}) EXPECT_EQ(LiquidationYearsWord(years), "سنوات");
     for (const int years : {11, 24}) EXPECT_EQ(LiquidationYearsWord(years), "سنة");

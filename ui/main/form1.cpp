@@ -383,6 +383,13 @@ void Form1::ShowResult(const QString& heading, const QColor& colour, const QStri
     m_ui->Label29->setText(sentence);
 }
 
+bool Form1::ShowAmount(QLineEdit* box, double amount) {
+    const auto text = FiniteAmountText(amount);
+    box->setText(text ? ToQString(*text) : QString());
+    if (!text) m_platform.ShowMessage(ToQString(kAmountTooLarge), kSorry);
+    return text.has_value();
+}
+
 void Form1::CalculateAward() {
     if (m_ui->Combo1->currentText() == kTeacherLevelPrompt) {
         return m_platform.ShowMessage(kTeacherLevelPrompt, ApplicationTitle());
@@ -401,7 +408,7 @@ void Form1::CalculatePension() {
     if (!RowOnShow(QString())) return;
     const QString yearsText = m_ui->Combo7->currentText();
     const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
-    m_ui->Text10->setText(ToQString(AmountText(RetirementPension(salary, yearsText.toInt()))));
+    if (!ShowAmount(m_ui->Text10, RetirementPension(salary, yearsText.toInt()))) return;
     ShowResult(
         QStringLiteral("التقاعد"), colours::kMagenta,
         ToQString(PensionSentence(ToUtf8(m_ui->Text10->text()), ToUtf8(m_ui->Combo3->currentText()),
@@ -413,7 +420,7 @@ void Form1::CalculateLiquidation() {
     const QString yearsText = m_ui->Combo8->currentText();
     const int years = yearsText.toInt();
     const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
-    m_ui->Text11->setText(ToQString(AmountText(LiquidationAmount(salary, years))));
+    if (!ShowAmount(m_ui->Text11, LiquidationAmount(salary, years))) return;
     ShowResult(QStringLiteral("التصفية"), colours::kDarkBlue,
                ToQString(LiquidationSentence(ToUtf8(m_ui->Text11->text()),
                                              ToUtf8(m_ui->Combo3->currentText()), ToUtf8(yearsText),
@@ -439,13 +446,20 @@ void Form1::WriteListToFile() {
     if (name.isEmpty() || name == QStringLiteral("اكتب سم الملف")) {
         return m_platform.ShowMessage(QStringLiteral("اكتب اسم للملف"), kSorry);
     }
-    // The typed name must not lead the file out of the export folder.
+    // The typed name must not lead the file out of the export folder, nor fail on Windows.
     if (!IsPlainFileName(name)) {
         return m_platform.ShowMessage(
-            QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / ولا \\ ولا يكون . أو .."),
+            QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / \\ : * ? \" < > | وليس اسم "
+                           "جهاز مثل CON أو NUL"),
             kSorry);
     }
-    const QString path = QDir(m_platform.ExportFolder()).filePath(name + QStringLiteral(".txt"));
+    const QString folder = m_platform.ExportFolder();
+    if (folder.isEmpty()) {
+        return m_platform.ShowMessage(
+            QStringLiteral("لم يعرف مجلد المستندات لهذا المستخدم، فلم يكتب الملف"), kSorry);
+    }
+    QDir().mkpath(folder);  // a failure shows as the file's own below
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".txt"));
     const QByteArray bytes =
         ExportFileBytes(ListExportText(ExportVariant::File) + QStringLiteral("\r\n"));
     QFile file(path);

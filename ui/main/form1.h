@@ -11,6 +11,7 @@ class Form1;
 }
 class QComboBox;
 class QLabel;
+class QLineEdit;
 
 namespace nuvaro {
 
@@ -75,6 +76,9 @@ class Form1 final : public QWidget {
     void CalculatePension();
     void CalculateLiquidation();
     bool RowOnShow(const QString& refusal);
+    /// Writes an amount into its box; a salary too large to hold leaves the box empty and is
+    /// refused with a message.
+    bool ShowAmount(QLineEdit* box, double amount);
     void ShowResult(const QString& heading, const QColor& colour, const QString& sentence);
 
     // Export, copy and rewrite

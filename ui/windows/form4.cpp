@@ -96,8 +96,7 @@ void Form4::ShowMandate() {
 }
 
 void Form4::ShowHousing() {
-    m_ui->Label3->setText(
-        ToQString(ContractLine(kHousingPrefix, AmountText(ContractHousing(Salary())))));
+    ShowAmountLine(m_ui->Label3, kHousingPrefix, ContractHousing(Salary()));
 }
 
 void Form4::ShowEndOfService() {
@@ -108,7 +107,13 @@ void Form4::ShowEndOfService() {
     if (!amount) {
         return m_platform.ShowMessage(QStringLiteral("حدد سنوات الخدمة"), ApplicationTitle());
     }
-    m_ui->Label5->setText(ToQString(ContractLine(kEndOfServicePrefix, AmountText(*amount))));
+    ShowAmountLine(m_ui->Label5, kEndOfServicePrefix, *amount);
+}
+
+void Form4::ShowAmountLine(QLabel* line, std::string_view prefix, double amount) {
+    const auto text = FiniteAmountText(amount);
+    line->setText(ToQString(text ? ContractLine(prefix, *text) : std::string(prefix)));
+    if (!text) m_platform.ShowMessage(ToQString(kAmountTooLarge), QStringLiteral("عفوا"));
 }
 
 void Form4::GoBack() {

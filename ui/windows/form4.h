@@ -2,10 +2,12 @@
 
 #include <QWidget>
 #include <memory>
+#include <string_view>
 
 namespace Ui {
 class Form4;
 }
+class QLabel;
 
 namespace nuvaro {
 
@@ -33,6 +35,8 @@ class Form4 final : public QWidget {
     void ShowMandate();
     void ShowHousing();
     void ShowEndOfService();
+    /// A result line with its amount; a salary too large to hold leaves the bare prefix.
+    void ShowAmountLine(QLabel* line, std::string_view prefix, double amount);
     void GoBack();
 
     std::unique_ptr<Ui::Form4> m_ui;

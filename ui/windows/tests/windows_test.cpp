@@ -188,6 +188,17 @@ class WindowsTest : public QObject {
         QCOMPARE(Line("Label3")->text(), " مبلغ بدل السكن " + housing + " ريال ");
     }
 
+    void aSalaryTooLargeToHoldIsRefusedNotShownAsInf() {
+        QGuiApplication::clipboard()->setText(QString(309, '9'));  // beyond a double
+        QTest::keyClick(Salary(), Qt::Key_V, Qt::ControlModifier);
+        Press("Command3");
+        QCOMPARE(m_platform.TakeMessages(),
+                 (QList<Message>{{"الراتب أكبر من أن يحسب منه مبلغ، فتأكد من الرقم", "عفوا"}}));
+        QCOMPARE(Line("Label3")->text(), ToQString(kHousingPrefix));
+        Press("Command1");  // the transport allowance needs no arithmetic on the salary
+        QCOMPARE(Line("Label4")->text(), " مبلغ بدل النقل 400 ريال ");
+    }
+
     void typedYearsThatAreNoNumberAreRefused() {
         TypeText(Salary(), "4000");
         auto* years = Child<QComboBox>(m_contractors, "Combo1");
