@@ -11,6 +11,10 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace nuvaro {
 
@@ -25,9 +29,15 @@ void DesktopPlatform::ShowMessage(const QString& text, const QString& title) {
 QString DesktopPlatform::ProgramFolder() const { return QCoreApplication::applicationDirPath(); }
 
 QString DesktopPlatform::ExportFolder() const {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(folder);
-    return folder;
+#ifdef Q_OS_UNIX
+    // Without HOME, Qt would name "/Documents" at the root; the account's own home holds it.
+    if (qEnvironmentVariableIsEmpty("HOME")) {
+        const passwd* account = ::getpwuid(::getuid());
+        if (!account || !account->pw_dir || *account->pw_dir == '\0') return {};
+        return QDir(QString::fromLocal8Bit(account->pw_dir)).filePath(QStringLiteral("Documents"));
+    }
+#endif
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void DesktopPlatform::OpenWithShell(const QUrl& target) {

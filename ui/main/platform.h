@@ -16,7 +16,8 @@ class Platform {
     virtual void ShowMessage(const QString& text, const QString& title) = 0;
     /// The folder that holds the program's own file.
     virtual QString ProgramFolder() const = 0;
-    /// The folder the scale list is exported to.
+    /// The folder the scale list is exported to (it may not exist yet); empty when the user has
+    /// none.
     virtual QString ExportFolder() const = 0;
     /// The shell's default action for a file, a web address or a mail link; reports nothing.
     virtual void OpenWithShell(const QUrl& target) = 0;

@@ -1,6 +1,8 @@
 #include "scale_list_export.h"
 
+#include <QRegularExpression>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 
 namespace nuvaro {
@@ -30,8 +32,19 @@ QByteArray ExportFileBytes(const QString& text) {
 }
 
 bool IsPlainFileName(const QString& name) {
-    return !name.contains('/') && !name.contains('\\') && !name.contains(QChar(0)) && name != "." &&
-           name != "..";
+    if (name == QStringLiteral(".") || name == QStringLiteral("..")) return false;
+    // What Windows cannot hold is refused everywhere, so a name works on every system: its
+    // forbidden characters, control characters and the device names, with or without an
+    // extension. A trailing dot or blank is kept: ".txt" follows it.
+    static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+    const bool badCharacter = std::any_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 32 || kForbidden.contains(c);
+    });
+    if (badCharacter) return false;
+    static const QRegularExpression kDeviceName(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !kDeviceName.match(name).hasMatch();
 }
 
 }  // namespace nuvaro

@@ -116,8 +116,9 @@ class ExportTest : public QObject {
     void refusesNamesAndFailuresWithoutWriting_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString badName =
-            QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / ولا \\ ولا يكون . أو ..");
+        const QString badName = QStringLiteral(
+            "لا يصلح هذا اسما للملف: اكتب اسما بلا / \\ : * ? \" < > | وليس اسم "
+            "جهاز مثل CON أو NUL");
         QTest::newRow("empty") << ""
                                << "اكتب اسم للملف";
         QTest::newRow("prompt") << "اكتب سم الملف"
@@ -126,6 +127,11 @@ class ExportTest : public QObject {
         QTest::newRow("backslash") << "a\\b" << badName;
         QTest::newRow("dot dot") << ".." << badName;
         QTest::newRow("dot") << "." << badName;
+        // Names Windows cannot hold are refused on every system.
+        for (const char* name : {"CON", "prn", "Aux.txt", "NUL.tar.gz", "COM1", "lpt9.x", "a:b",
+                                 "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b"}) {
+            QTest::newRow(name) << QString::fromUtf8(name) << badName;
+        }
         QTest::newRow("too long") << QString(300, 'x')
                                   << "تعذر إنشاء الملف " + QStringLiteral("%1/") +
                                          QString(300, 'x') + ".txt";
@@ -144,14 +150,36 @@ class ExportTest : public QObject {
         QVERIFY(f->platform.opened.isEmpty());
     }
 
-    void anExportFolderThatCannotBeWrittenGetsAMessage() {
+    void anExportFolderThatCannotBeMadeGetsAMessage() {
+        // A file stands where the folder should be made.
+        QFile blocker(f->folder.path() + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         f->platform =
-            RecordingPlatform(f->folder.path() + "/program", f->folder.path() + "/absent");
+            RecordingPlatform(f->folder.path() + "/program", f->folder.path() + "/blocker/docs");
         PickLevel("معلم", "الأول");
         Write();
         const auto messages = f->platform.TakeMessages();
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].text.startsWith("تعذر إنشاء الملف "));
+        QVERIFY(f->platform.opened.isEmpty());
+    }
+
+    void aMissingExportFolderIsMadeAndAnUnknownOneRefused() {
+        f->platform =
+            RecordingPlatform(f->folder.path() + "/program", f->folder.path() + "/new/docs");
+        PickLevel("معلم", "الأول");
+        Write();
+        QCOMPARE(f->platform.TakeMessages().size(), 1);
+        QVERIFY(QFile::exists(f->folder.path() + "/new/docs/معلمي المستوى الأول.txt"));
+        QCOMPARE(f->platform.opened, QList<QUrl>{QUrl::fromLocalFile(
+                                         f->folder.path() + "/new/docs/معلمي المستوى الأول.txt")});
+        f->platform = RecordingPlatform(f->folder.path() + "/program", QString());
+        PickLevel("معلم", "الأول");
+        Write();
+        QCOMPARE(
+            f->platform.TakeMessages(),
+            (QList<Message>{{"لم يعرف مجلد المستندات لهذا المستخدم، فلم يكتب الملف", "عفوا"}}));
         QVERIFY(f->platform.opened.isEmpty());
     }
 

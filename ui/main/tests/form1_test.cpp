@@ -349,6 +349,25 @@ class Form1Test : public QObject {
         QCOMPARE(f->Get<QWidget>("Label29")->palette().color(QPalette::WindowText), colour);
     }
 
+    void anAmountTooLargeToHoldIsNeverShown() {
+        // 308 digits still read as a number; the liquidation of 11 years goes beyond a double.
+        const QString huge = "14" + QString(306, '0');
+        f->WriteScale({{"1", "1", "1", huge, "90", "h"}});
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo2", "1"));
+        QVERIFY(f->Pick("Combo8", "2"));  // 2 years: a large number, but one that can be shown
+        QCOMPARE(f->Text("Text11"), QString("3.05454545454545E+307"));
+        QVERIFY(f->Pick("Combo8", "11"));
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{{"الراتب أكبر من أن يحسب منه مبلغ، فتأكد من الرقم", "عفوا"}}));
+        QCOMPARE(f->Text("Text11"), QString());
+        QVERIFY(!f->Text("Label29").contains("inf"));
+        QCOMPARE(f->Text("Label29"), QStringLiteral(" اختر المستوى ثم الدرجة "));
+    }
+
     void refusesATemporaryFolder() {
         MainWindowFixture temp;
         temp.platform = RecordingPlatform(temp.folder.path() + "/Contemporary", {});
