@@ -61,6 +61,13 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
+    // Text6 and Text14 lie behind Frame5 and Command2 below the window: never seen, so hidden,
+    // they take no focus, no typing and no place among the controls a screen reader lists,
+    // while they go on holding their texts.
+    for (QWidget* unseen : {static_cast<QWidget*>(m_ui->Text6), static_cast<QWidget*>(m_ui->Text14),
+                            static_cast<QWidget*>(m_ui->Command2)}) {
+        unseen->hide();
+    }
     for (QWidget* watched :
          {static_cast<QWidget*>(m_ui->Frame5), static_cast<QWidget*>(m_ui->Label37),
           static_cast<QWidget*>(m_ui->Label38), static_cast<QWidget*>(m_ui->Label39)}) {
@@ -267,10 +274,16 @@ void Form1::ShowListView() {
 void Form1::ShowDetailsView() {
     m_ui->Frame2->show();
     m_ui->Frame3->hide();
-    for (QWidget* shown : std::initializer_list<QWidget*>{m_ui->Frame1, m_ui->Combo2, m_ui->Combo4,
-                                                          m_ui->Combo5, m_ui->Label7}) {
+    // The three pick lists share one place with the degrees in front, so the degrees are the
+    // list seen and used until a search type is chosen; the two behind stay hidden rather than
+    // covered, so that neither the Tab key nor a screen reader reaches a list nobody sees.
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{m_ui->Frame1, m_ui->Combo2, m_ui->Label7}) {
         shown->show();
     }
+    m_ui->Combo4->hide();
+    m_ui->Combo5->hide();
+    NameControlsAfterCaptions();
 }
 
 // ---- Queries ----

@@ -368,6 +368,49 @@ class Form1Test : public QObject {
         QCOMPARE(f->Text("Label29"), QStringLiteral(" اختر المستوى ثم الدرجة "));
     }
 
+    // The controls the Tab key stops at, in order; each must lie on top at its own middle,
+    // inside the window, or it is named in `hidden`.
+    QStringList TabStops(QStringList& hidden) const {
+        QStringList names;
+        QWidget* widget = f->window;
+        while ((widget = widget->nextInFocusChain()) != f->window) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(f->window) ||
+                !widget->isEnabled() || widget->focusProxy()) {
+                continue;
+            }
+            names << widget->objectName();
+            const QPoint middle = widget->mapTo(f->window, widget->rect().center());
+            const QWidget* seen = f->window->childAt(middle);
+            if (!f->window->rect().contains(middle) || !seen ||
+                (seen != widget && !widget->isAncestorOf(seen))) {
+                hidden << widget->objectName();
+            }
+        }
+        return names;
+    }
+
+    void tabReachesOnlyControlsThatAreSeen() {
+        QVERIFY(f->Open());
+        QStringList hidden;
+        const QStringList start = TabStops(hidden);
+        for (const char* unseen : {"Text6", "Text14", "Command1", "Command2", "Command5"}) {
+            QVERIFY2(!start.contains(QLatin1String(unseen)), unseen);
+        }
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option2");  // the base salaries, then the details view: the degrees in front
+        f->Choose("Option4");
+        const QStringList details = TabStops(hidden);
+        QVERIFY(details.contains("Combo2") && details.contains("Combo7"));
+        QVERIFY(!details.contains("Combo4") && !details.contains("Combo5"));
+        QVERIFY(f->Pick("Combo2", "2"));
+        QVERIFY(!TabStops(hidden).contains("Text14"));  // nothing reachable changes 4150
+        f->Choose("Option5");
+        const QStringList byNet = TabStops(hidden);
+        QVERIFY(byNet.contains("Combo5") && !byNet.contains("Combo2"));
+        QCOMPARE(hidden, QStringList());
+    }
+
     void refusesATemporaryFolder() {
         MainWindowFixture temp;
         temp.platform = RecordingPlatform(temp.folder.path() + "/Contemporary", {});
