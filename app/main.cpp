@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "desktop_platform.h"
-#include "program.h"
+#include "ui/common/desktop_platform.h"
+#include "ui/windows/program.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "file_io.h"
+#include "scale/file_io.h"
 
 namespace nuvaro::bench {
 

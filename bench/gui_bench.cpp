@@ -13,14 +13,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "desktop_platform.h"
-#include "fake_navigator.h"
-#include "form1.h"
-#include "generated_scale.h"
-#include "program.h"
-#include "program_state.h"
-#include "recording_platform.h"
-#include "scale_file.h"
+#include "bench/generated_scale.h"
+#include "scale/scale_file.h"
+#include "tests/support/fake_navigator.h"
+#include "tests/support/recording_platform.h"
+#include "ui/common/desktop_platform.h"
+#include "ui/common/program_state.h"
+#include "ui/main/form1.h"
+#include "ui/windows/program.h"
 
 namespace {
 
@@ -64,10 +64,10 @@ int LevelPick() {
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(levels, run % 2 ? Qt::Key_Up : Qt::Key_Down);  // another level each time
-        picks.push_back(timer.nsecsElapsed());
+        picks.push_back(static_cast<double>(timer.nsecsElapsed()));
         timer.restart();
         for (int pass = 0; pass < 2; ++pass) nuvaro::bench::RawPass(file);
-        passes.push_back(timer.nsecsElapsed());
+        passes.push_back(static_cast<double>(timer.nsecsElapsed()));
     }
     std::printf("level pick %.2f ms, two raw passes %.2f ms, ratio %.2f\n", Median(picks) / 1e6,
                 Median(passes) / 1e6, Median(picks) / Median(passes));

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "generated_scale.h"
-#include "queries.h"
+#include "bench/generated_scale.h"
+#include "scale/queries.h"
 
 namespace {
 

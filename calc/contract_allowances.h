@@ -12,7 +12,10 @@ inline constexpr std::string_view kTransportPrefix = " مبلغ بدل النق�
 inline constexpr std::string_view kMandatePrefix = " مبلغ الانتداب ";
 inline constexpr std::string_view kHousingPrefix = " مبلغ بدل السكن ";
 inline constexpr std::string_view kEndOfServicePrefix = " استحقاق نهاية الخدمة ";
-inline constexpr std::string_view kYearsPrompt = "عدد سنوات الخدمة";
+
+/// @brief The years of service the contractors' years list offers.
+inline constexpr int kFirstContractYear = 3;
+inline constexpr int kLastContractYear = 50;
 
 /// @brief The transport allowance of a monthly salary: "300", "350" or "400".
 std::string_view ContractTransport(double salary);

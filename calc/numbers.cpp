@@ -1,11 +1,11 @@
-#include "numbers.h"
+#include "calc/numbers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "scale_file.h"
+#include "scale/scale_file.h"
 
 namespace nuvaro {
 namespace {

@@ -1,4 +1,4 @@
-#include "service_benefits.h"
+#include "calc/service_benefits.h"
 
 #include <cmath>
 
@@ -49,6 +49,8 @@ std::string CalculatorPrompt(std::string_view levelCaption) {
     return Join({" اختر ", levelCaption, " ثم الدرجة "});
 }
 
+// The sentences are the program's established wording, double blanks before the years (and
+// before " وأصل راتبه") included: clerks paste them into letters as they always read.
 std::string AwardSentence(std::string_view amountText, std::string_view jobName,
                           std::string_view yearsText, int years) {
     return Join({amountText, " ", "ريال", " ", "مكافأة لـ", jobName, " ", "خدم ", " ", yearsText,

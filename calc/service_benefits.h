@@ -5,6 +5,16 @@
 
 namespace nuvaro {
 
+/// @brief The years of service a calculator's list offers, first to last.
+struct YearsRange {
+    int first;
+    int last;
+};
+
+inline constexpr YearsRange kAwardYears{10, 50};
+inline constexpr YearsRange kPensionYears{20, 40};
+inline constexpr YearsRange kLiquidationYears{1, 24};
+
 /// @brief A teacher's end-of-service award: years times the rate of the band holding them.
 double ServiceAward(int years);
 

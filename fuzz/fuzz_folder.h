@@ -5,15 +5,12 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 // One program folder for a fuzzer's whole run; every input rewrites its scale file.
 inline const std::filesystem::path& FuzzFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nuvaro-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+    static const nuvaro::testing::TempFolder folder;
+    return folder.path();
 }
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {

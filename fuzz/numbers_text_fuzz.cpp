@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "contract_allowances.h"
-#include "cp1256.h"
-#include "numbers.h"
-#include "scale_file.h"
-#include "service_benefits.h"
+#include "calc/contract_allowances.h"
+#include "calc/numbers.h"
+#include "calc/service_benefits.h"
+#include "scale/cp1256.h"
+#include "scale/scale_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -41,8 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&raw, data, sizeof raw);
         nuvaro::AmountText(raw);
         const int years = static_cast<int>(data[0] % 60);
-        nuvaro::AmountText(nuvaro::LiquidationAmount(raw, years));
-        nuvaro::AmountText(nuvaro::RetirementPension(raw, years));
+        // What the calculators show is a number, never "inf" or "nan".
+        for (const double result :
+             {nuvaro::LiquidationAmount(raw, years), nuvaro::RetirementPension(raw, years),
+              nuvaro::ContractHousing(raw)}) {
+            const auto shown = nuvaro::FiniteAmountText(result);
+            if (shown && shown->find_first_not_of("0123456789.-+E") != std::string::npos) {
+                std::abort();
+            }
+            if (!shown && std::isfinite(result)) std::abort();
+        }
         nuvaro::PensionSentence(nuvaro::AmountText(raw), text, text, text);
     }
     return 0;

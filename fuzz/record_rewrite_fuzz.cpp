@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz_folder.h"
-#include "record_rewrite.h"
+#include "fuzz/fuzz_folder.h"
+#include "scale/record_rewrite.h"
 
 namespace {
 
@@ -28,10 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto level = input.ConsumeIntegralInRange<std::int16_t>(0, 3);
     const auto degree = input.ConsumeIntegralInRange<std::int16_t>(0, 3);
     nuvaro::NewFieldValues values;
-    for (std::string* field : {&values.BaseSalary, &values.TransportAllowance, &values.GrossTotal,
-                               &values.Increment, &values.RetirementDeduction, &values.NetSalary,
-                               &values.InternalMandate, &values.ExternalMandate}) {
-        *field = input.ConsumeRandomLengthString(16);
+    for (const nuvaro::FieldInfo& info : nuvaro::Fields()) {
+        // Now and then a field keeps its text, or a key field asks to change.
+        if (input.ConsumeIntegralInRange(0, 7) == 0) continue;
+        if (!nuvaro::IsKey(info.field) || input.ConsumeIntegralInRange(0, 15) == 0 ||
+            info.field == nuvaro::Field::BaseSalary || info.field == nuvaro::Field::NetSalary) {
+            values.Set(info.field, input.ConsumeRandomLengthString(16));
+        }
     }
     const int leftOver = input.ConsumeIntegralInRange(0, 3);
     const std::string original = input.ConsumeRemainingBytesAsString();

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz_folder.h"
-#include "queries.h"
+#include "fuzz/fuzz_folder.h"
+#include "scale/queries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WriteScaleFile(std::string(reinterpret_cast<const char*>(data), size));

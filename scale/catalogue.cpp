@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "scale/catalogue.h"
 
 #include <algorithm>
 
@@ -55,6 +55,8 @@ constexpr std::array kLevelCodes{
 }  // namespace
 
 std::span<const JobType> JobCatalogue() { return kJobs; }
+
+const JobType& TeacherJob() { return kJobs.front(); }
 
 const JobType* FindJobByName(std::string_view name) {
     const auto found = std::find_if(kJobs.begin(), kJobs.end(),

@@ -18,6 +18,9 @@ struct JobType {
     std::span<const std::string_view> levelNames;
 };
 
+/// @brief The teacher, the one job type with an end-of-service award.
+const JobType& TeacherJob();
+
 /// @brief The four job types in the order of the job list.
 std::span<const JobType> JobCatalogue();
 

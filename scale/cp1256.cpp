@@ -1,10 +1,10 @@
-#include "cp1256.h"
+#include "scale/cp1256.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
-#include "system_calls.h"
+#include "scale/system_calls.h"
 
 namespace nuvaro {
 namespace {
@@ -15,7 +15,7 @@ using DecodeTable = std::array<std::string, 256>;
 
 DecodeTable BuildDecodeTable() {
     DecodeTable table;
-    for (int byte = 0; byte < 256; ++byte) {
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
         const char c = static_cast<char>(byte);
         auto utf8 = DecodeCp1256(std::string_view(&c, 1));
         if (!utf8) throw std::runtime_error("the system cannot read Windows-1256");

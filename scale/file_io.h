@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "system_calls.h"
+#include "scale/system_calls.h"
 
 namespace nuvaro {
 

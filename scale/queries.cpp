@@ -1,4 +1,4 @@
-#include "queries.h"
+#include "scale/queries.h"
 
 #include <functional>
 
@@ -55,13 +55,11 @@ QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(
                      [&](const RawRecord& record) { return record.netSalary == searchValue; });
 }
 
-std::string ListRow(const ScaleRecord& r) {
+std::string ListRow(const ScaleRecord& record) {
     std::string row;
-    for (const std::string* field :
-         {&r.Degree, &r.BaseSalary, &r.Increment, &r.TransportAllowance, &r.GrossTotal,
-          &r.RetirementDeduction, &r.NetSalary, &r.InternalMandate, &r.ExternalMandate}) {
-        if (field != &r.Degree) row += '\t';
-        row += *field;
+    for (const Field column : kListColumns) {
+        if (column != kListColumns.front()) row += '\t';
+        row += record[column];
     }
     return row;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "scale_file.h"
+#include "scale/scale_file.h"
 
 namespace nuvaro {
 
@@ -37,8 +38,13 @@ QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(
     const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
     double searchValue);
 
-/// @brief A row of the level list: degree, base salary, increment, transport, total,
-/// retirement, net and the two mandates, joined by one TAB each.
+/// @brief The columns of the level list, in the order of their captions.
+inline constexpr std::array<Field, 9> kListColumns{
+    Field::Degree,         Field::BaseSalary,          Field::Increment, Field::TransportAllowance,
+    Field::GrossTotal,     Field::RetirementDeduction, Field::NetSalary, Field::InternalMandate,
+    Field::ExternalMandate};
+
+/// @brief A row of the level list: the texts of its columns, joined by one TAB each.
 std::string ListRow(const ScaleRecord& record);
 
 }  // namespace nuvaro

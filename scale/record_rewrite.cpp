@@ -1,38 +1,42 @@
-#include "record_rewrite.h"
+#include "scale/record_rewrite.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <system_error>
 #include <variant>
 
-#include "cp1256.h"
-#include "system_calls.h"
+#include "scale/cp1256.h"
+#include "scale/system_calls.h"
 
 namespace nuvaro {
 namespace {
 
-constexpr std::size_t kFirstNewField = 4;
-
-using EncodedValues = std::array<std::string, kLinesPerRecord - kFirstNewField + 1>;
+// The Windows-1256 bytes of each new value, at the field's place; none where a field keeps
+// its text.
+using EncodedValues = std::array<std::optional<std::string>, kFieldCount>;
 
 std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& values) {
-    const std::array<const std::string*, 8> texts{
-        &values.BaseSalary,      &values.TransportAllowance,  &values.GrossTotal,
-        &values.Increment,       &values.RetirementDeduction, &values.NetSalary,
-        &values.InternalMandate, &values.ExternalMandate};
     EncodedValues encoded;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::size_t field = kFirstNewField + i;
-        const std::string& text = *texts[i];
-        if (text.find_first_of("\r\n") != std::string::npos) {
-            return RewriteRefusal{RewriteFault::LineEndInValue, field};
+    for (const FieldInfo& info : Fields()) {
+        const auto& text = values.Of(info.field);
+        if (!text) continue;
+        const auto refused = [&](RewriteFault fault) {
+            return RewriteRefusal{.fault = fault, .field = info.field};
+        };
+        if (std::find(kChangeableFields.begin(), kChangeableFields.end(), info.field) ==
+            kChangeableFields.end()) {
+            return refused(RewriteFault::KeyOfRecord);
         }
-        if ((field == 4 || field == 9) && !KeyFieldValue(text)) {
-            return RewriteRefusal{RewriteFault::NotANumber, field};
+        if (text->find_first_of("\r\n") != std::string::npos) {
+            return refused(RewriteFault::LineEndInValue);
         }
-        auto bytes = Utf8ToCp1256(text);
-        if (!bytes) return RewriteRefusal{RewriteFault::NotInCodePage, field};
-        encoded[i] = std::move(*bytes);
+        if (info.kind == FieldKind::Key && !KeyFieldValue(*text)) {
+            return refused(RewriteFault::NotANumber);
+        }
+        auto bytes = Utf8ToCp1256(*text);
+        if (!bytes) return refused(RewriteFault::NotInCodePage);
+        encoded[IndexOf(info.field)] = std::move(*bytes);
     }
     return encoded;
 }
@@ -40,12 +44,6 @@ std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& v
 bool WriteLine(std::FILE* file, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
            std::fwrite("\r\n", 1, 2, file) == 2;
-}
-
-std::string FieldName(std::size_t field) {
-    static const std::array<const char*, 8> names{"الراتب",  "النقل",  "المجموع", "العلاوة",
-                                                  "التقاعد", "الصافي", "داخلي",   "خارجي"};
-    return names[field - kFirstNewField];
 }
 
 RewriteRefusal Refused(RewriteFault fault) { return RewriteRefusal{.fault = fault}; }
@@ -87,10 +85,9 @@ std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFo
     bool written = true;
     const auto scanError = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
         const bool matches = record.job == job && record.level == level && record.degree == degree;
-        for (std::size_t i = 0; i < kLinesPerRecord && written; ++i) {
-            const bool replaced = matches && i + 1 >= kFirstNewField;
-            written = WriteLine(output.get(),
-                                replaced ? newLines[i + 1 - kFirstNewField] : record.lines[i]);
+        for (std::size_t i = 0; i < kFieldCount && written; ++i) {
+            written =
+                WriteLine(output.get(), matches && newLines[i] ? *newLines[i] : record.lines[i]);
         }
     });
     // The data reaches the disk before the new file takes the scale file's name.
@@ -113,14 +110,17 @@ std::string DescribeRewriteError(const RewriteError& error) {
         return "لم يحفظ السجل: " + DescribeScanError(*scan);
     }
     const auto& refusal = std::get<RewriteRefusal>(error);
+    const std::string field(refusal.field ? NameOf(*refusal.field) : "");
     switch (refusal.fault) {
         case RewriteFault::LineEndInValue:
-            return "لا يحفظ السجل: في خانة " + FieldName(refusal.field) + " سطر جديد";
+            return "لا يحفظ السجل: في خانة " + field + " سطر جديد";
         case RewriteFault::NotANumber:
-            return "لا يحفظ السجل: خانة " + FieldName(refusal.field) + " ليست رقما";
+            return "لا يحفظ السجل: خانة " + field + " ليست رقما";
         case RewriteFault::NotInCodePage:
-            return "لا يحفظ السجل: في خانة " + FieldName(refusal.field) +
+            return "لا يحفظ السجل: في خانة " + field +
                    " حرف لا يكتب في ملف البيانات (اكتب الأرقام 0 إلى 9)";
+        case RewriteFault::KeyOfRecord:
+            return "لا يحفظ السجل: خانة " + field + " تعين السجل فلا تغير";
         case RewriteFault::Busy:
             return "لم يحفظ السجل: ملف البيانات يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل";
         case RewriteFault::ReadOnly:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -8,21 +9,27 @@
 #include <string>
 #include <variant>
 
-#include "scale_file.h"
+#include "scale/field.h"
+#include "scale/scale_file.h"
 
 namespace nuvaro {
 
-/// @brief The new texts of fields 4 to 11 of a record, in UTF-8.
-struct NewFieldValues {
-    std::string BaseSalary;
-    std::string TransportAllowance;
-    std::string GrossTotal;
-    std::string Increment;
-    std::string RetirementDeduction;
-    std::string NetSalary;
-    std::string InternalMandate;
-    std::string ExternalMandate;
+/// @brief New texts, in UTF-8, for display fields and the base and net salary of a record; a
+/// field given none keeps its text. The job, level and degree of a record never change.
+class NewFieldValues {
+  public:
+    void Set(Field field, std::string text) { m_values[IndexOf(field)] = std::move(text); }
+    const std::optional<std::string>& Of(Field field) const { return m_values[IndexOf(field)]; }
+
+  private:
+    std::array<std::optional<std::string>, kFieldCount> m_values;
 };
+
+/// @brief The fields a rewrite may change, in file order: all but the key of the record.
+inline constexpr std::array<Field, 8> kChangeableFields{
+    Field::BaseSalary,      Field::TransportAllowance,  Field::GrossTotal,
+    Field::Increment,       Field::RetirementDeduction, Field::NetSalary,
+    Field::InternalMandate, Field::ExternalMandate};
 
 enum class RewriteFault {
     LineEndInValue,  // a new value holds CR or LF
@@ -32,13 +39,14 @@ enum class RewriteFault {
     ReadOnly,        // the scale file is marked read-only, or the user may not write it
     CannotWrite,     // "2.txt" could not be created, written or flushed
     CannotReplace,   // "2.txt" could not take the place of "awa"
+    KeyOfRecord,     // a new value for the job, level or degree, which name the record
 };
 
-/// @brief A rewrite refused or failed for a reason of its own; `field` is the 1-based field of
-/// the record for the faults of a new value, else 0.
+/// @brief A rewrite refused or failed for a reason of its own; `field` names the new value at
+/// fault, where one is.
 struct RewriteRefusal {
     RewriteFault fault = RewriteFault::CannotWrite;
-    std::size_t field = 0;
+    std::optional<Field> field = std::nullopt;
     friend bool operator==(const RewriteRefusal&, const RewriteRefusal&) = default;
 };
 
@@ -49,7 +57,7 @@ using RewriteError = std::variant<RewriteRefusal, ScanError>;
 /// @brief How long a rewrite waits for another one of the same file to end.
 inline constexpr std::chrono::milliseconds kRewriteLockWait{3000};
 
-/// @brief Replaces fields 4 to 11 of every record with this job, level and degree. Rewrites of
+/// @brief Gives every record with this job, level and degree the new values. Rewrites of
 /// one file take turns (a lock across processes); where "awa" is a link, the file it points at
 /// is rewritten and the link stays. The new file is written whole to a new "2.txt" beside it,
 /// with its mode and owner, flushed to disk and renamed over it, so the folder holds the whole

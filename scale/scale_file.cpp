@@ -1,11 +1,11 @@
-#include "scale_file.h"
+#include "scale/scale_file.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "cp1256.h"
-#include "file_io.h"
+#include "scale/cp1256.h"
+#include "scale/file_io.h"
 
 namespace nuvaro {
 namespace {
@@ -27,46 +27,24 @@ std::optional<std::int16_t> WholeSixteenBit(double value) {
 }
 
 std::optional<ScanError> CheckKeyFields(RawRecord& record) {
-    const auto notANumber = [&](std::size_t field) {
-        return ScanError{
-            .fault = ScanFault::NotANumber, .line = record.firstLine + field - 1, .field = field};
-    };
-    const auto job = KeyFieldValue(record.lines[0]);
-    if (!job) return notANumber(1);
-    const auto level = KeyFieldValue(record.lines[1]);
-    if (!level) return notANumber(2);
-    const auto degreeNumber = KeyFieldValue(record.lines[2]);
-    if (!degreeNumber) return notANumber(3);
-    const auto degree = WholeSixteenBit(*degreeNumber);
-    if (!degree) {
-        return ScanError{
-            .fault = ScanFault::DegreeOutOfRange, .line = record.firstLine + 2, .field = 3};
+    std::array<double, kFieldCount> values{};
+    for (const FieldInfo& info : Fields()) {
+        if (info.kind != FieldKind::Key) continue;
+        const auto value = KeyFieldValue(record[info.field]);
+        const bool wholeDegree = info.field != Field::Degree || (value && WholeSixteenBit(*value));
+        if (!value || !wholeDegree) {
+            return ScanError{.fault = value ? ScanFault::DegreeOutOfRange : ScanFault::NotANumber,
+                             .line = record.firstLine + IndexOf(info.field),
+                             .field = info.field};
+        }
+        values[IndexOf(info.field)] = *value;
     }
-    const auto base = KeyFieldValue(record.lines[3]);
-    if (!base) return notANumber(4);
-    const auto net = KeyFieldValue(record.lines[8]);
-    if (!net) return notANumber(9);
-    record.job = *job;
-    record.level = *level;
-    record.degree = *degree;
-    record.baseSalary = *base;
-    record.netSalary = *net;
+    record.job = values[IndexOf(Field::JobCode)];
+    record.level = values[IndexOf(Field::LevelCode)];
+    record.degree = static_cast<std::int16_t>(values[IndexOf(Field::Degree)]);
+    record.baseSalary = values[IndexOf(Field::BaseSalary)];
+    record.netSalary = values[IndexOf(Field::NetSalary)];
     return std::nullopt;
-}
-
-std::string FieldName(std::size_t field) {
-    switch (field) {
-        case 1:
-            return "رمز العمل";
-        case 2:
-            return "رمز المستوى";
-        case 3:
-            return "الدرجة";
-        case 4:
-            return "الراتب";
-        default:
-            return "الصافي";
-    }
 }
 
 }  // namespace
@@ -135,20 +113,20 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
     std::size_t linesSoFar = 0;
     for (;;) {
         // The end of the file is looked for only before the first line of a record.
-        for (std::size_t field = 0; field < kLinesPerRecord; ++field) {
+        for (std::size_t field = 0; field < kFieldCount; ++field) {
             const auto status = reader.Next(record.lines[field]);
             if (status == LineReader::Status::Error || status == LineReader::Status::TooLong) {
                 return ScanError{.fault = status == LineReader::Status::Error
                                               ? ScanFault::CannotRead
                                               : ScanFault::LineTooLong,
                                  .line = linesSoFar + 1,
-                                 .field = field + 1};
+                                 .field = static_cast<Field>(field)};
             }
             if (status == LineReader::Status::End) {
                 if (field == 0) return std::nullopt;
                 return ScanError{.fault = ScanFault::IncompleteRecord,
                                  .line = record.firstLine,
-                                 .field = field + 1,
+                                 .field = static_cast<Field>(field),
                                  .linesRead = field};
             }
             if (field == 0) record.firstLine = linesSoFar + 1;
@@ -160,11 +138,9 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
 }
 
 ScaleRecord ToScaleRecord(const RawRecord& raw) {
-    const auto& l = raw.lines;
-    return ScaleRecord{Cp1256ToUtf8(l[0]), Cp1256ToUtf8(l[1]), Cp1256ToUtf8(l[2]),
-                       Cp1256ToUtf8(l[3]), Cp1256ToUtf8(l[4]), Cp1256ToUtf8(l[5]),
-                       Cp1256ToUtf8(l[6]), Cp1256ToUtf8(l[7]), Cp1256ToUtf8(l[8]),
-                       Cp1256ToUtf8(l[9]), Cp1256ToUtf8(l[10])};
+    ScaleRecord record;
+    for (std::size_t i = 0; i < kFieldCount; ++i) record.fields[i] = Cp1256ToUtf8(raw.lines[i]);
+    return record;
 }
 
 std::string DescribeScanError(const ScanError& error) {
@@ -181,7 +157,7 @@ std::string DescribeScanError(const ScanError& error) {
         case ScanFault::CannotRead:
             return "تعذرت قراءة ملف البيانات awa عند السطر " + std::to_string(error.line);
         case ScanFault::NotANumber:
-            return where + FieldName(error.field) + " ليس رقما";
+            return where + std::string(error.field ? NameOf(*error.field) : "") + " ليس رقما";
         case ScanFault::DegreeOutOfRange:
             return where + "الدرجة ليست عددا صحيحا بين -32768 و32767";
         case ScanFault::IncompleteRecord:

@@ -9,29 +9,25 @@
 #include <string>
 #include <string_view>
 
-namespace nuvaro {
+#include "scale/field.h"
 
-inline constexpr std::size_t kLinesPerRecord = 11;
+namespace nuvaro {
 
 /// @brief One record of the scale file: the exact text of each of its eleven lines, in UTF-8.
 struct ScaleRecord {
-    std::string JobCode;
-    std::string LevelCode;
-    std::string Degree;
-    std::string BaseSalary;
-    std::string TransportAllowance;
-    std::string GrossTotal;
-    std::string Increment;
-    std::string RetirementDeduction;
-    std::string NetSalary;
-    std::string InternalMandate;
-    std::string ExternalMandate;
+    std::array<std::string, kFieldCount> fields;
+
+    const std::string& operator[](Field field) const { return fields[IndexOf(field)]; }
+    std::string& operator[](Field field) { return fields[IndexOf(field)]; }
 };
 
 /// @brief A record as the scan read it: the Windows-1256 bytes of its lines and the values of
 /// its key fields, which the scan has already checked.
 struct RawRecord {
-    std::array<std::string, kLinesPerRecord> lines;
+    std::array<std::string, kFieldCount> lines;
+
+    const std::string& operator[](Field field) const { return lines[IndexOf(field)]; }
+
     std::size_t firstLine = 0;  // 1-based line of the file where the record starts
     double job = 0;
     double level = 0;
@@ -46,16 +42,16 @@ enum class ScanFault {
     NotRegular,  // a folder, a pipe or a device stands in the file's place
     CannotRead,
     LineTooLong,       // a line longer than kLongestLine
-    NotANumber,        // field 1, 2, 3, 4 or 9 does not read as a number
+    NotANumber,        // a key field does not read as a number
     DegreeOutOfRange,  // field 3 is not a whole number of a signed 16-bit integer
     IncompleteRecord,  // the file ends inside a record
 };
 
 struct ScanError {
     ScanFault fault = ScanFault::Missing;
-    std::size_t line = 0;       // 1-based line of the file; 0 when the file could not be opened
-    std::size_t field = 0;      // 1-based field of the record the fault concerns
-    std::size_t linesRead = 0;  // lines of an incomplete record
+    std::size_t line = 0;  // 1-based line of the file; 0 when the file could not be opened
+    std::optional<Field> field = std::nullopt;  // the field of the record the fault concerns
+    std::size_t linesRead = 0;                  // lines of an incomplete record
     friend bool operator==(const ScanError&, const ScanError&) = default;
 };
 

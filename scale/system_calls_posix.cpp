@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "system_calls.h"
+#include "scale/system_calls.h"
 
 namespace nuvaro {
 namespace {
@@ -22,7 +22,9 @@ using Converter = std::unique_ptr<void, IconvCloser>;
 // hold (no //TRANSLIT: nothing is substituted).
 std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
     const iconv_t handle = iconv_open(to, from);
-    if (handle == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    // iconv_open's own value for a failure.
+    if (handle == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;  // NOLINT(performance-no-int-to-ptr)
     const Converter converter(handle);
     std::string output(input.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(input.data());

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "system_calls.h"
+#include "scale/system_calls.h"
 
 namespace nuvaro {
 namespace {

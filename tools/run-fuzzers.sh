@@ -7,9 +7,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=$top/build-fuzz
 "$top/tools/setup.sh"
-cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNUVARO_FUZZ=ON -DNUVARO_GUI=OFF -DNUVARO_BENCHMARKS=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cd "$top"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 for target in scale_scan numbers_text record_rewrite; do
   corpus=$build/corpus/$target
   mkdir -p "$corpus" "$build/crashes"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and runs every test headless: once as released, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the core's tests once more as a Windows
-# build under Wine.
+# Sets up the machine, then builds (every warning an error) and runs every test headless: once
+# as released, with clang-tidy over the sources, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the core's tests once more as a Windows build under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -9,5 +9,6 @@ for preset in default sanitize; do
   echo "== $preset build"
   "$top/tools/build.sh" "$preset"
   ctest --preset "$preset" -j "$(nproc)"
+  if [ "$preset" = default ]; then "$top/tools/run-clang-tidy.sh" "$top/build"; fi
 done
 "$top/tools/run-windows-tests.sh"

@@ -1,7 +1,7 @@
 // Writes the program's icon, drawn by the program itself, as a PNG file for the desktop entry.
 #include <QGuiApplication>
 
-#include "pictures.h"
+#include "ui/common/pictures.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) return 2;

@@ -1,4 +1,4 @@
-#include "contract_allowances.h"
+#include "calc/contract_allowances.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "service_benefits.h"
+#include "calc/service_benefits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "scale/catalogue.h"
 
 #include <gtest/gtest.h>
 

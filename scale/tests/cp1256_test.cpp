@@ -1,4 +1,4 @@
-#include "cp1256.h"
+#include "scale/cp1256.h"
 
 #include <gtest/gtest.h>
 

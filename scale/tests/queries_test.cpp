@@ -1,8 +1,8 @@
-#include "queries.h"
+#include "scale/queries.h"
 
 #include <gtest/gtest.h>
 
-#include "scale_fixture.h"
+#include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
 namespace {
@@ -28,9 +28,9 @@ TEST_F(QueriesTest, LevelRecordsKeepsFileOrderAndDuplicates) {
     const auto result = LevelRecords(folder(), 1, 1);
     ASSERT_FALSE(result.error);
     ASSERT_EQ(result.value.size(), 3u);
-    EXPECT_EQ(result.value[0].GrossTotal, "Ga");
-    EXPECT_EQ(result.value[1].GrossTotal, "Gb");
-    EXPECT_EQ(result.value[2].GrossTotal, "Gc");
+    EXPECT_EQ(result.value[0][Field::GrossTotal], "Ga");
+    EXPECT_EQ(result.value[1][Field::GrossTotal], "Gb");
+    EXPECT_EQ(result.value[2][Field::GrossTotal], "Gc");
 }
 
 TEST_F(QueriesTest, ALevelWithoutRecordsGivesNone) {
@@ -43,9 +43,9 @@ TEST_F(QueriesTest, ALevelWithoutRecordsGivesNone) {
 TEST_F(QueriesTest, LookupsTakeTheLastMatchInFileOrder) {
     Write(Record("1", "1", "2", "110", "99", "first") + Record("1", "1", "3", "120", "99", "x") +
           Record("1", "1", "2", "110", "98", "last") + Record("2", "1", "2", "110", "99", "other"));
-    EXPECT_EQ(LookupByDegree(folder(), 1, 1, 2).value->GrossTotal, "Glast");
-    EXPECT_EQ(LookupByBaseSalary(folder(), 1, 1, 110).value->GrossTotal, "Glast");
-    EXPECT_EQ(LookupByNetSalary(folder(), 1, 1, 99).value->GrossTotal, "Gx");
+    EXPECT_EQ(LookupByDegree(folder(), 1, 1, 2).value.value()[Field::GrossTotal], "Glast");
+    EXPECT_EQ(LookupByBaseSalary(folder(), 1, 1, 110).value.value()[Field::GrossTotal], "Glast");
+    EXPECT_EQ(LookupByNetSalary(folder(), 1, 1, 99).value.value()[Field::GrossTotal], "Gx");
     EXPECT_FALSE(LookupByDegree(folder(), 1, 1, 9).value);
     EXPECT_FALSE(LookupByDegree(folder(), 1, 1, 9).error);
 }

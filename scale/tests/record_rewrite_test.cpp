@@ -1,8 +1,8 @@
-#include "record_rewrite.h"
+#include "scale/record_rewrite.h"
 
 #include <gtest/gtest.h>
 
-#include "scale_fixture.h"
+#include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
 namespace {
@@ -11,7 +11,7 @@ using testing::ReadBytes;
 using testing::Record;
 using testing::TempFolder;
 using testing::WriteBytes;
-const NewFieldValues& kValues = testing::kNewValues;
+const NewFieldValues kValues = testing::NewValues();
 
 std::string RewrittenRecord(const std::string& degree) {
     return testing::RecordLines(
@@ -52,7 +52,7 @@ TEST_F(RecordRewriteTest, NoMatchOnlyMendsLineEnds) {
 TEST_F(RecordRewriteTest, WritesArabicValuesInWindows1256) {
     WriteBytes(scaleFile(), Record("1", "1", "1", "100", "90"));
     NewFieldValues values = kValues;
-    values.InternalMandate = "معلم";
+    values.Set(Field::InternalMandate, "معلم");
     ASSERT_FALSE(RewriteRecord(folder(), 1, 1, 1, values));
     EXPECT_NE(ReadBytes(scaleFile()).find("\r\n\xE3\xDA\xE1\xE3\r\n"), std::string::npos);
 }
@@ -61,22 +61,22 @@ TEST_F(RecordRewriteTest, RefusesValuesThatWouldBreakTheFile) {
     const std::string original = Record("1", "1", "1", "100", "90");
     WriteBytes(scaleFile(), original);
     const struct {
-        std::string NewFieldValues::*field;
+        Field field;
         std::string value;
         RewriteFault fault;
-        std::size_t number;
     } cases[] = {
-        {&NewFieldValues::GrossTotal, "1\r\n2", RewriteFault::LineEndInValue, 6},
-        {&NewFieldValues::BaseSalary, "", RewriteFault::NotANumber, 4},
-        {&NewFieldValues::NetSalary, "5 ريال", RewriteFault::NotANumber, 9},
-        {&NewFieldValues::Increment, "١٥٠", RewriteFault::NotInCodePage, 7},
+        {Field::GrossTotal, "1\r\n2", RewriteFault::LineEndInValue},
+        {Field::BaseSalary, "", RewriteFault::NotANumber},
+        {Field::NetSalary, "5 ريال", RewriteFault::NotANumber},
+        {Field::Increment, "١٥٠", RewriteFault::NotInCodePage},
+        {Field::Degree, "2", RewriteFault::KeyOfRecord},
     };
     for (const auto& c : cases) {
         NewFieldValues values = kValues;
-        values.*c.field = c.value;
+        values.Set(c.field, c.value);
         const auto error = RewriteRecord(folder(), 1, 1, 1, values);
         ASSERT_TRUE(error) << c.value;
-        EXPECT_EQ(*error, RewriteError(RewriteRefusal{c.fault, c.number})) << c.value;
+        EXPECT_EQ(*error, RewriteError(RewriteRefusal{c.fault, c.field})) << c.value;
         EXPECT_EQ(ReadBytes(scaleFile()), original);
         EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
     }

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <thread>
 
-#include "record_rewrite.h"
-#include "scale_fixture.h"
+#include "scale/record_rewrite.h"
+#include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
 namespace {
@@ -20,7 +20,7 @@ using testing::ReadBytes;
 using testing::Record;
 using testing::TempFolder;
 using testing::WriteBytes;
-const NewFieldValues& kValues = testing::kNewValues;
+const NewFieldValues kValues = testing::NewValues();
 
 TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
     std::string original;

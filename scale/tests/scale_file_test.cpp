@@ -1,10 +1,10 @@
-#include "scale_file.h"
+#include "scale/scale_file.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "scale_fixture.h"
+#include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
 namespace {
@@ -93,9 +93,9 @@ TEST(ScanScaleFileTest, KeepsTheExactTextOfEachLine) {
     EXPECT_EQ(scan.records[0].job, 1);
     EXPECT_EQ(scan.records[0].degree, 7);
     const ScaleRecord record = ToScaleRecord(scan.records[0]);
-    EXPECT_EQ(record.JobCode, " 01");
-    EXPECT_EQ(record.TransportAllowance, " م ");
-    EXPECT_EQ(record.GrossTotal, "");
+    EXPECT_EQ(record[Field::JobCode], " 01");
+    EXPECT_EQ(record[Field::TransportAllowance], " م ");
+    EXPECT_EQ(record[Field::GrossTotal], "");
 }
 
 TEST(ScanScaleFileTest, StopsAtAFaultNamingItsLine) {
@@ -105,17 +105,42 @@ TEST(ScanScaleFileTest, StopsAtAFaultNamingItsLine) {
         std::string bytes;
         ScanError error;
     } cases[] = {
-        {"job", good + Record("x", "1", "1", "100", "90"), {ScanFault::NotANumber, 12, 1, 0}},
-        {"level", good + Record("1", "", "1", "100", "90"), {ScanFault::NotANumber, 13, 2, 0}},
-        {"degree", good + Record("1", "1", "a", "100", "90"), {ScanFault::NotANumber, 14, 3, 0}},
-        {"base", good + Record("1", "1", "1", "1O0", "90"), {ScanFault::NotANumber, 15, 4, 0}},
-        {"net", good + Record("1", "1", "1", "100", ""), {ScanFault::NotANumber, 20, 9, 0}},
+        {"job",
+         good + Record("x", "1", "1", "100", "90"),
+         {.fault = ScanFault::NotANumber, .line = 12, .field = Field::JobCode}},
+        {"level",
+         good + Record("1", "", "1", "100", "90"),
+         {.fault = ScanFault::NotANumber, .line = 13, .field = Field::LevelCode}},
+        {"degree",
+         good + Record("1", "1", "a", "100", "90"),
+         {.fault = ScanFault::NotANumber, .line = 14, .field = Field::Degree}},
+        {"base",
+         good + Record("1", "1", "1", "1O0", "90"),
+         {.fault = ScanFault::NotANumber, .line = 15, .field = Field::BaseSalary}},
+        {"net",
+         good + Record("1", "1", "1", "100", ""),
+         {.fault = ScanFault::NotANumber, .line = 20, .field = Field::NetSalary}},
         {"big degree",
          good + Record("1", "1", "40000", "100", "90"),
-         {ScanFault::DegreeOutOfRange, 14, 3, 0}},
-        {"short record", good + "1\r\n1\r\n3\r\n", {ScanFault::IncompleteRecord, 12, 4, 3}},
-        {"blank last line", good + "\r\n", {ScanFault::IncompleteRecord, 12, 2, 1}},
-        {"binary", std::string("\0\x01\xFF", 3), {ScanFault::IncompleteRecord, 1, 2, 1}},
+         {.fault = ScanFault::DegreeOutOfRange, .line = 14, .field = Field::Degree}},
+        {"short record",
+         good + "1\r\n1\r\n3\r\n",
+         {.fault = ScanFault::IncompleteRecord,
+          .line = 12,
+          .field = Field::BaseSalary,
+          .linesRead = 3}},
+        {"blank last line",
+         good + "\r\n",
+         {.fault = ScanFault::IncompleteRecord,
+          .line = 12,
+          .field = Field::LevelCode,
+          .linesRead = 1}},
+        {"binary",
+         std::string("\0\x01\xFF", 3),
+         {.fault = ScanFault::IncompleteRecord,
+          .line = 1,
+          .field = Field::LevelCode,
+          .linesRead = 1}},
     };
     for (const auto& c : cases) {
         const Scan scan = ScanBytes(c.bytes);
@@ -131,14 +156,17 @@ TEST(ScanScaleFileTest, TakesLongLinesAndLargeFiles) {
     EXPECT_EQ(scan.records[0].lines[4], longText);
     scan = ScanBytes(
         RecordLines({"1", "1", "1", std::string(1 << 20, '9'), "", "", "", "", "90", "", ""}));
-    EXPECT_EQ(scan.error, (ScanError{.fault = ScanFault::NotANumber, .line = 4, .field = 4}))
+    EXPECT_EQ(scan.error,
+              (ScanError{.fault = ScanFault::NotANumber, .line = 4, .field = Field::BaseSalary}))
         << "beyond any double";
     // One byte more than the longest line, and 8 MB without a line end, are faults of their
     // line, never a line kept growing in memory.
     scan = ScanBytes(RecordLines({"1", "1", "1", "100", "", "", longText + "x", "", "90", "", ""}));
-    EXPECT_EQ(scan.error, (ScanError{.fault = ScanFault::LineTooLong, .line = 7, .field = 7}));
+    EXPECT_EQ(scan.error,
+              (ScanError{.fault = ScanFault::LineTooLong, .line = 7, .field = Field::Increment}));
     scan = ScanBytes(Record("1", "1", "1", "100", "90") + std::string(8 << 20, '\0'));
-    EXPECT_EQ(scan.error, (ScanError{.fault = ScanFault::LineTooLong, .line = 12, .field = 1}));
+    EXPECT_EQ(scan.error,
+              (ScanError{.fault = ScanFault::LineTooLong, .line = 12, .field = Field::JobCode}));
     EXPECT_EQ(scan.records.size(), 1u);
 
     // A file of 100 MB: every record is read, none is kept.
@@ -170,14 +198,19 @@ TEST(ScanScaleFileTest, AMissingFileIsMissing) {
 }
 
 TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
-    EXPECT_EQ(DescribeScanError({.fault = ScanFault::NotANumber, .line = 15, .field = 4}),
+    EXPECT_EQ(DescribeScanError(ScanError{
+                  .fault = ScanFault::NotANumber, .line = 15, .field = Field::BaseSalary}),
               "في ملف البيانات awa، السطر 15: الراتب ليس رقما");
-    EXPECT_EQ(DescribeScanError(
-                  {.fault = ScanFault::IncompleteRecord, .line = 12, .field = 4, .linesRead = 3}),
+    EXPECT_EQ(DescribeScanError({.fault = ScanFault::IncompleteRecord,
+                                 .line = 12,
+                                 .field = Field::BaseSalary,
+                                 .linesRead = 3}),
               "في ملف البيانات awa، السطر 12: السجل الأخير ناقص، فيه 3 من 11 سطرا");
-    EXPECT_EQ(DescribeScanError({.fault = ScanFault::LineTooLong, .line = 7, .field = 7}),
+    EXPECT_EQ(DescribeScanError(
+                  ScanError{.fault = ScanFault::LineTooLong, .line = 7, .field = Field::Increment}),
               "في ملف البيانات awa، السطر 7: السطر أطول من 1048576 حرف");
-    EXPECT_EQ(DescribeScanError({.fault = ScanFault::Missing}), "تعذر فتح ملف البيانات awa");
+    EXPECT_EQ(DescribeScanError(ScanError{.fault = ScanFault::Missing}),
+              "تعذر فتح ملف البيانات awa");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+#include <string>
+
+#include "tests/support/scale_fixture.h"
 
 namespace nuvaro::testing {
 
@@ -45,14 +48,12 @@ struct FixtureRecord {
 };
 
 inline QByteArray ScaleBytes(const QList<FixtureRecord>& records) {
-    QByteArray bytes;
+    std::string bytes;
     for (const auto& r : records) {
-        for (const QString& field : {r.job, r.level, r.degree, r.base, "T" + r.tag, "G" + r.tag,
-                                     "I" + r.tag, "R" + r.tag, r.net, "M" + r.tag, "X" + r.tag}) {
-            bytes += field.toUtf8() + "\r\n";
-        }
+        bytes += Record(r.job.toStdString(), r.level.toStdString(), r.degree.toStdString(),
+                        r.base.toStdString(), r.net.toStdString(), r.tag.toStdString());
     }
-    return bytes;
+    return QByteArray::fromStdString(bytes);
 }
 
 inline void WriteFile(const QString& path, const QByteArray& bytes) {

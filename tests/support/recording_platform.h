@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "platform.h"
+#include "ui/common/platform.h"
 
 namespace nuvaro::testing {
 

@@ -1,27 +1,27 @@
-#include "form1.h"
+#include "ui/main/form1.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTimer>
 
-#include "catalogue.h"
-#include "colours.h"
-#include "numbers.h"
-#include "pick_list.h"
-#include "pictures.h"
-#include "platform.h"
-#include "program_state.h"
-#include "qt_text.h"
-#include "queries.h"
-#include "record_rewrite.h"
-#include "scale_list_export.h"
-#include "service_benefits.h"
-#include "settings.h"
-#include "tabbed_row_delegate.h"
+#include "calc/numbers.h"
+#include "calc/service_benefits.h"
+#include "scale/catalogue.h"
+#include "scale/queries.h"
+#include "scale/record_rewrite.h"
+#include "ui/common/colours.h"
+#include "ui/common/link_label.h"
+#include "ui/common/pick_list.h"
+#include "ui/common/pictures.h"
+#include "ui/common/platform.h"
+#include "ui/common/program_state.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/settings.h"
+#include "ui/common/tabbed_row_delegate.h"
+#include "ui/common/widget_look.h"
+#include "ui/common/window_navigator.h"
+#include "ui/main/scale_list_export.h"
 #include "ui_form1.h"
-#include "widget_look.h"
-#include "window_navigator.h"
 
 namespace nuvaro {
 namespace {
@@ -29,10 +29,17 @@ namespace {
 const QString kDegreePrompt = QStringLiteral("حدد الدرجة");
 const QString kSalaryPrompt = QStringLiteral("حدد الراتب");
 const QString kNetPrompt = QStringLiteral("حدد الصافي");
-const QString kTeacherLevelPrompt = QStringLiteral("حدد المستوى");
 const QString kSorry = QStringLiteral("عفوا");
 
-constexpr int kRowOfLevelList = 600 / 15;
+// The arrow points at the level list when it stands in that list's row.
+constexpr int kRowOfLevelList = Pixels(600);
+
+// The captions over the list stand this far apart, and the fields of a row under them.
+constexpr int kListColumnDistance = 72;
+
+// The main window's place on the screen.
+constexpr int kLeftTwips = 645;
+constexpr int kTopTwips = 840;
 
 QString MissingDataMessage() {
     return QStringLiteral("البرنامج لم يجد البيانات ") + "\r\n" + "\r\n" + QString(6, ' ') +
@@ -53,10 +60,9 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
                 Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                     Qt::WindowCloseButtonHint,
-                645, 840);
+                kLeftTwips, kTopTwips);
     FitAutoSizeLabels(this);
-    // The captions over the list stand about 72 pixels apart.
-    m_ui->List1->setItemDelegate(new TabbedRowDelegate(72, m_ui->List1));
+    m_ui->List1->setItemDelegate(new TabbedRowDelegate(kListColumnDistance, m_ui->List1));
     m_ui->List1->setUniformItemSizes(true);  // one row's size serves them all
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
@@ -68,13 +74,8 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
                             static_cast<QWidget*>(m_ui->Command2)}) {
         unseen->hide();
     }
-    for (QWidget* watched :
-         {static_cast<QWidget*>(m_ui->Frame5), static_cast<QWidget*>(m_ui->Label37),
-          static_cast<QWidget*>(m_ui->Label38), static_cast<QWidget*>(m_ui->Label39)}) {
-        watched->setMouseTracking(true);
-        if (watched != m_ui->Frame5) watched->setCursor(PointingHandPointer());
-        watched->installEventFilter(this);
-    }
+    new LinkGroup(m_ui->Frame5, {colours::kDarkBlue, colours::kMagenta, true},
+                  {m_ui->Label37, m_ui->Label38, m_ui->Label39});
     ConnectHandlers();
     NameControlsAfterCaptions();
 }
@@ -109,6 +110,15 @@ void Form1::ConnectHandlers() {
     connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
     connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
     connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
+    connect(m_ui->Label37, &LinkLabel::clicked, this, [this] { m_platform.EndProgram(); });
+    connect(m_ui->Label38, &LinkLabel::clicked, this, [this] {
+        m_navigator.ShowContractorsWindow();
+        close();
+    });
+    connect(m_ui->Label39, &LinkLabel::clicked, this, [this] {
+        m_navigator.ShowAboutWindow();
+        close();
+    });
 }
 
 void Form1::NameControlsAfterCaptions() {
@@ -171,10 +181,8 @@ void Form1::Activate() {
 
 void Form1::ClearDetailBoxes() {
     m_degreeRecordOnShow = false;
-    for (QLineEdit* box : {m_ui->Text1, m_ui->Text2, m_ui->Text3, m_ui->Text4, m_ui->Text5,
-                           m_ui->Text9, m_ui->Text12, m_ui->Text13, m_ui->Text6}) {
-        box->clear();
-    }
+    for (const auto& [box, field] : DetailBoxes()) box->clear();
+    m_ui->Text6->clear();
 }
 
 void Form1::PickJob() {
@@ -187,9 +195,10 @@ void Form1::PickJob() {
     m_ui->Combo4->setEditText(kSalaryPrompt);
     m_ui->Combo5->setEditText(kNetPrompt);
     ClearDetailBoxes();
-    ReplaceItemsKeepingText(m_ui->Combo8, NumberItems(1, 24));
-    ReplaceItemsKeepingText(m_ui->Combo7, NumberItems(20, 40));
-    ReplaceItemsKeepingText(m_ui->Combo6, NumberItems(10, 50));
+    ReplaceItemsKeepingText(m_ui->Combo8,
+                            NumberItems(kLiquidationYears.first, kLiquidationYears.last));
+    ReplaceItemsKeepingText(m_ui->Combo7, NumberItems(kPensionYears.first, kPensionYears.last));
+    ReplaceItemsKeepingText(m_ui->Combo6, NumberItems(kAwardYears.first, kAwardYears.last));
     m_ui->Text7->setEnabled(false);
     m_ui->Command3->setEnabled(false);
     m_ui->Command5->setEnabled(false);
@@ -199,7 +208,7 @@ void Form1::PickJob() {
         for (const auto name : job->levelNames) m_ui->Combo1->addItem(ToQString(name));
         m_ui->Label6->setText(ToQString(job->levelCaption));
         FitToText(m_ui->Label6);
-        if (job->code == 1) {
+        if (job == &TeacherJob()) {
             m_ui->Text8->setEnabled(true);
             m_ui->Combo6->setEnabled(true);
         }
@@ -297,9 +306,9 @@ bool Form1::LoadDegreeLists() {
                                     m_selection.SelectedLevel);
     QStringList degrees, salaries, nets;
     for (const ScaleRecord& record : level.value) {
-        degrees << ToQString(record.Degree);
-        salaries << ToQString(record.BaseSalary);
-        nets << ToQString(record.NetSalary);
+        degrees << ToQString(record[Field::Degree]);
+        salaries << ToQString(record[Field::BaseSalary]);
+        nets << ToQString(record[Field::NetSalary]);
     }
     m_ui->Combo2->addItems(degrees);
     m_ui->Combo4->addItems(salaries);
@@ -337,13 +346,10 @@ void Form1::LookUp(SearchKey key) {
         QComboBox* list = key == SearchKey::BaseSalary ? m_ui->Combo4 : m_ui->Combo5;
         const auto value = SingleValueOf(ToUtf8(list->currentText()));
         if (!value) return;
-        if (key == SearchKey::BaseSalary) {
-            m_selection.SearchSalary = *value;
-            found = LookupByBaseSalary(folder, job, level, SevenDigitSearchValue(*value));
-        } else {
-            m_selection.SearchNet = *value;
-            found = LookupByNetSalary(folder, job, level, SevenDigitSearchValue(*value));
-        }
+        // The picked salary is held in single precision and compared in its seven-digit form.
+        const double searchValue = SevenDigitSearchValue(*value);
+        found = key == SearchKey::BaseSalary ? LookupByBaseSalary(folder, job, level, searchValue)
+                                             : LookupByNetSalary(folder, job, level, searchValue);
     }
     m_degreeRecordOnShow = false;
     if (found.error) return ShowScanError(*found.error);
@@ -354,19 +360,27 @@ void Form1::LookUp(SearchKey key) {
     ShowSelectionCaption();
 }
 
+std::array<std::pair<QLineEdit*, Field>, kChangeableFields.size()> Form1::DetailBoxes() const {
+    return {{{m_ui->Text1, Field::BaseSalary},
+             {m_ui->Text2, Field::TransportAllowance},
+             {m_ui->Text3, Field::GrossTotal},
+             {m_ui->Text9, Field::Increment},
+             {m_ui->Text4, Field::RetirementDeduction},
+             {m_ui->Text5, Field::NetSalary},
+             {m_ui->Text12, Field::InternalMandate},
+             {m_ui->Text13, Field::ExternalMandate}}};
+}
+
 void Form1::FillDetailBoxes(const ScaleRecord& record, SearchKey key) {
-    const bool byDegree = key == SearchKey::Degree;
-    m_ui->Text1->setText(ToQString(byDegree ? record.BaseSalary : record.Degree));
-    m_ui->Text2->setText(ToQString(record.TransportAllowance));
-    m_ui->Text3->setText(ToQString(record.GrossTotal));
-    m_ui->Text9->setText(ToQString(record.Increment));
-    m_ui->Text4->setText(ToQString(record.RetirementDeduction));
-    m_ui->Text5->setText(
-        ToQString(key == SearchKey::NetSalary ? record.BaseSalary : record.NetSalary));
-    m_ui->Text12->setText(ToQString(record.InternalMandate));
-    m_ui->Text13->setText(ToQString(record.ExternalMandate));
-    if (!byDegree) m_ui->Text6->setText(ToQString(record.Degree));
-    m_ui->Text14->setText(ToQString(record.BaseSalary));
+    for (auto [box, field] : DetailBoxes()) {
+        // The searches by salary show the degree in place of the base salary, and the search by
+        // net the base salary in place of the net.
+        if (key != SearchKey::Degree && field == Field::BaseSalary) field = Field::Degree;
+        if (key == SearchKey::NetSalary && field == Field::NetSalary) field = Field::BaseSalary;
+        box->setText(ToQString(record[field]));
+    }
+    if (key != SearchKey::Degree) m_ui->Text6->setText(ToQString(record[Field::Degree]));
+    m_ui->Text14->setText(ToQString(record[Field::BaseSalary]));
 }
 
 void Form1::ShowSelectionCaption() {
@@ -404,8 +418,9 @@ bool Form1::ShowAmount(QLineEdit* box, double amount) {
 }
 
 void Form1::CalculateAward() {
-    if (m_ui->Combo1->currentText() == kTeacherLevelPrompt) {
-        return m_platform.ShowMessage(kTeacherLevelPrompt, ApplicationTitle());
+    const QString teacherLevelPrompt = ToQString(TeacherJob().levelPrompt);
+    if (m_ui->Combo1->currentText() == teacherLevelPrompt) {
+        return m_platform.ShowMessage(teacherLevelPrompt, ApplicationTitle());
     }
     if (!RowOnShow(QStringLiteral(" اختر الدرجة  "))) return;
     const QString yearsText = m_ui->Combo6->currentText();
@@ -456,6 +471,7 @@ QString Form1::ListExportText(ExportVariant variant) const {
 
 void Form1::WriteListToFile() {
     const QString name = m_ui->Text7->text();
+    // "اكتب سم الملف", without the alif, is the box's stored prompt as it has always been.
     if (name.isEmpty() || name == QStringLiteral("اكتب سم الملف")) {
         return m_platform.ShowMessage(QStringLiteral("اكتب اسم للملف"), kSorry);
     }
@@ -486,6 +502,7 @@ void Form1::WriteListToFile() {
         return m_platform.ShowMessage(
             QStringLiteral("تعذرت الكتابة في الملف ") + QDir::toNativeSeparators(path), kSorry);
     }
+    // The established confirmation names drive C, wherever the documents folder lies.
     m_platform.ShowMessage(
         QStringLiteral("تم الكتابة إلى ملف باسم ") + name + QStringLiteral(" على محرك السي"),
         ApplicationTitle());
@@ -508,58 +525,13 @@ void Form1::CopyList() {
 
 void Form1::RewriteShownRecord() {
     if (!m_degreeRecordOnShow) return;
-    const NewFieldValues values{ToUtf8(m_ui->Text1->text()),  ToUtf8(m_ui->Text2->text()),
-                                ToUtf8(m_ui->Text3->text()),  ToUtf8(m_ui->Text9->text()),
-                                ToUtf8(m_ui->Text4->text()),  ToUtf8(m_ui->Text5->text()),
-                                ToUtf8(m_ui->Text12->text()), ToUtf8(m_ui->Text13->text())};
+    NewFieldValues values;
+    for (const auto& [box, field] : DetailBoxes()) values.Set(field, ToUtf8(box->text()));
     if (const auto error =
             RewriteRecord(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
                           m_selection.SelectedLevel, m_selection.SelectedDegree, values)) {
         m_platform.ShowMessage(ToQString(DescribeRewriteError(*error)), kSorry);
     }
-}
-
-// ---- Link labels ----
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    auto* link = qobject_cast<QLabel*>(watched);
-    if (event->type() == QEvent::MouseMove) {
-        if (link) {
-            HighlightLink(link);
-            return true;  // not on to the frame, which would clear the highlight again
-        }
-        ClearLinkHighlights();
-    } else if (link && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            link->rect().contains(mouse->position().toPoint())) {
-            ClickLink(link);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Form1::HighlightLink(QLabel* link) {
-    SetColour(link, QPalette::WindowText, colours::kMagenta);
-    SetUnderline(link, true);
-}
-
-void Form1::ClearLinkHighlights() {
-    for (QLabel* link : {m_ui->Label37, m_ui->Label38, m_ui->Label39}) {
-        SetColour(link, QPalette::WindowText, colours::kDarkBlue);
-        SetUnderline(link, false);
-    }
-}
-
-void Form1::ClickLink(QLabel* link) {
-    if (link == m_ui->Label37) return m_platform.EndProgram();
-    if (link == m_ui->Label38) {
-        m_navigator.ShowContractorsWindow();
-    } else {
-        m_navigator.ShowAboutWindow();
-    }
-    close();
 }
 
 }  // namespace nuvaro

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
-#include "scale_file.h"
+#include "scale/field.h"
+#include "scale/record_rewrite.h"
 
 namespace Ui {
 class Form1;
 }
-class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace nuvaro {
@@ -19,6 +20,7 @@ class Platform;
 class WindowNavigator;
 struct ProgramState;
 struct ScaleRecord;
+struct ScanError;
 enum class ExportVariant;
 
 /// @brief What the user has chosen: set by the job and level picks and by the lookups.
@@ -26,8 +28,6 @@ struct SelectionState {
     std::int16_t SelectedJob = 0;
     std::int16_t SelectedLevel = 0;
     std::int16_t SelectedDegree = 0;
-    float SearchSalary = 0;
-    float SearchNet = 0;
 };
 
 /// @brief The main window: the scale browser and the service-benefit calculators.
@@ -46,7 +46,6 @@ class Form1 final : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class SearchKey { Degree, BaseSalary, NetSalary };
@@ -67,6 +66,9 @@ class Form1 final : public QWidget {
     bool LoadDegreeLists();
     void FillList();
     void LookUp(SearchKey key);
+    /// The detail boxes and the field each holds after a lookup by degree, the one state the
+    /// rewrite writes back from.
+    std::array<std::pair<QLineEdit*, Field>, kChangeableFields.size()> DetailBoxes() const;
     void FillDetailBoxes(const ScaleRecord& record, SearchKey key);
     void ShowSelectionCaption();
     void ShowScanError(const ScanError& error);
@@ -86,11 +88,6 @@ class Form1 final : public QWidget {
     void WriteListToFile();
     void CopyList();
     void RewriteShownRecord();
-
-    // Link labels
-    void HighlightLink(QLabel* link);
-    void ClearLinkHighlights();
-    void ClickLink(QLabel* link);
 
     std::unique_ptr<Ui::Form1> m_ui;
     Platform& m_platform;

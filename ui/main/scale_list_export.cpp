@@ -1,4 +1,4 @@
-#include "scale_list_export.h"
+#include "ui/main/scale_list_export.h"
 
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -13,12 +13,16 @@ const QString kLineEnd = QStringLiteral("\r\n");
 QString ExportText(const QString& title, const QStringList& captions, const QStringList& rows,
                    ExportVariant variant) {
     static constexpr std::array<int, 9> kClipboardBlanks{1, 3, 4, 3, 4, 5, 3, 4, 3};
+    // Seven brackets open the title and eight close it: the established heading of the export.
     QString text = QStringLiteral("(((((((  ") + title + QStringLiteral("  ))))))))") + kLineEnd +
                    QString(41, '-') + kLineEnd + kLineEnd;
     for (qsizetype i = 0; i < captions.size(); ++i) {
         text += captions[i];
         text +=
-            variant == ExportVariant::File ? QString('\t') : QString(kClipboardBlanks[i % 9], ' ');
+            variant == ExportVariant::File
+                ? QString('\t')
+                : QString(kClipboardBlanks[static_cast<std::size_t>(i) % kClipboardBlanks.size()],
+                          ' ');
     }
     text += kLineEnd;
     for (const QString& row : rows) text += row + kLineEnd;

@@ -1,17 +1,19 @@
-#include "form3.h"
+#include "ui/windows/form3.h"
 
-#include <QMouseEvent>
-
-#include "colours.h"
-#include "pictures.h"
-#include "platform.h"
-#include "settings.h"
+#include "ui/common/colours.h"
+#include "ui/common/link_label.h"
+#include "ui/common/platform.h"
+#include "ui/common/settings.h"
+#include "ui/common/widget_look.h"
+#include "ui/common/window_navigator.h"
 #include "ui_form3.h"
-#include "widget_look.h"
-#include "window_navigator.h"
 
 namespace nuvaro {
 namespace {
+
+// The about window's place on the screen.
+constexpr int kLeftTwips = 2325;
+constexpr int kTopTwips = 1410;
 
 QString AboutText() {
     const QStringList lines{
@@ -54,7 +56,8 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
       m_platform(platform),
       m_navigator(navigator) {
     m_ui->setupUi(this);
-    SetUpWindow(this, Qt::Tool | Qt::FramelessWindowHint, 2325, 1410);  // not in the task bar
+    SetUpWindow(this, Qt::Tool | Qt::FramelessWindowHint, kLeftTwips,
+                kTopTwips);  // not in the task bar
     m_ui->Label1->setText(AboutText());
     m_ui->Label2->setText(" " + settings::WebSiteTitle() + "  \n" + settings::ContactMailAddress());
     m_ui->Label3->setText(settings::WebSiteTitle());
@@ -63,42 +66,17 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     FitAutoSizeLabels(this);
     LayOverLine(m_ui->Label3, m_ui->Label2, 0, " ", "  ");
     LayOverLine(m_ui->Label4, m_ui->Label2, 1, "", "");
-    m_ui->Label3->setCursor(PointingHandPointer());
-    m_ui->Label4->setCursor(PointingHandPointer());
-    for (QLabel* label : {m_ui->Label2, m_ui->Label3, m_ui->Label4}) {
-        label->setMouseTracking(true);
-        label->installEventFilter(this);
-    }
+    new LinkGroup(m_ui->Label2, {colours::kMediumGreen, colours::kBrightGreen, false},
+                  {m_ui->Label3, m_ui->Label4});
+    connect(m_ui->Label3, &LinkLabel::clicked, this,
+            [this] { m_platform.OpenWithShell(QUrl(settings::WebSiteAddress())); });
+    connect(m_ui->Label4, &LinkLabel::clicked, this, [this] {
+        m_platform.OpenWithShell(QUrl(QStringLiteral("mailTo:") + settings::ContactMailAddress()));
+    });
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form3::GoBack);
 }
 
 Form3::~Form3() = default;
-
-bool Form3::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        Hover(watched == m_ui->Label2 ? nullptr : static_cast<QLabel*>(watched));
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && watched != m_ui->Label2) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* link = static_cast<QLabel*>(watched);
-        if (mouse->button() == Qt::LeftButton &&
-            link->rect().contains(mouse->position().toPoint())) {
-            m_platform.OpenWithShell(link == m_ui->Label3 ? QUrl(settings::WebSiteAddress())
-                                                          : QUrl(QStringLiteral("mailTo:") +
-                                                                 settings::ContactMailAddress()));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Form3::Hover(QLabel* bright) {
-    for (QLabel* link : {m_ui->Label3, m_ui->Label4}) {
-        SetColour(link, QPalette::WindowText,
-                  link == bright ? colours::kBrightGreen : colours::kMediumGreen);
-    }
-}
 
 void Form3::GoBack() {
     m_navigator.ShowMainWindow();

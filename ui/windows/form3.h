@@ -6,7 +6,6 @@
 namespace Ui {
 class Form3;
 }
-class QLabel;
 
 namespace nuvaro {
 
@@ -22,11 +21,7 @@ class Form3 final : public QWidget {
     Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent = nullptr);
     ~Form3() override;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
-    void Hover(QLabel* bright);
     void GoBack();
 
     std::unique_ptr<Ui::Form3> m_ui;

@@ -1,18 +1,31 @@
-#include "form4.h"
+#include "ui/windows/form4.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include "contract_allowances.h"
-#include "numbers.h"
-#include "pick_list.h"
-#include "platform.h"
-#include "qt_text.h"
+#include "calc/contract_allowances.h"
+#include "calc/numbers.h"
+#include "ui/common/pick_list.h"
+#include "ui/common/platform.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/widget_look.h"
+#include "ui/common/window_navigator.h"
 #include "ui_form4.h"
-#include "widget_look.h"
-#include "window_navigator.h"
 
 namespace nuvaro {
+namespace {
+
+// The years list's prompt, which also names it for a screen reader.
+const QString kYearsPrompt = QStringLiteral("عدد سنوات الخدمة");
+
+// Codes 0 to 26 (Ctrl+Z) pass the salary box; Escape (27) is refused like a letter.
+constexpr char16_t kLastPassingControlCharacter = 26;
+
+// The contractors window's place on the screen.
+constexpr int kLeftTwips = 2865;
+constexpr int kTopTwips = 1845;
+
+}  // namespace
 
 Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     : QWidget(parent),
@@ -23,10 +36,10 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     SetUpWindow(this,
                 Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
-                2865, 1845);
+                kLeftTwips, kTopTwips);
     MakePickOnly(m_ui->Combo1);
     NameAfterCaption(m_ui->Text1, m_ui->Label1);
-    m_ui->Combo1->setAccessibleName(ToQString(kYearsPrompt));
+    m_ui->Combo1->setAccessibleName(kYearsPrompt);
     m_ui->Text1->installEventFilter(this);
     connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form4::SalaryChanged);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form4::ShowTransport);
@@ -41,7 +54,7 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
 Form4::~Form4() = default;
 
 void Form4::Load() {
-    ReplaceItemsKeepingText(m_ui->Combo1, NumberItems(3, 50));
+    ReplaceItemsKeepingText(m_ui->Combo1, NumberItems(kFirstContractYear, kLastContractYear));
     m_ui->Label3->setText(ToQString(kHousingPrefix));
     m_ui->Label5->setText(ToQString(kEndOfServicePrefix));
     m_ui->Label4->setText(ToQString(kTransportPrefix));
@@ -74,11 +87,11 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Control characters (codes 0 to 26: backspace, Enter, the clipboard keys) and the ten digits
-// pass; anything else typed is refused with a message. Keys that type nothing pass as well.
+// Control characters (backspace, Enter, the clipboard keys) and the ten digits pass; anything
+// else typed is refused with a message. Keys that type nothing pass as well.
 bool Form4::RefuseTyped(const QString& typed) {
     const bool allowed = std::all_of(typed.begin(), typed.end(), [](QChar c) {
-        return c.unicode() <= 26 || (c >= u'0' && c <= u'9');
+        return c.unicode() <= kLastPassingControlCharacter || (c >= u'0' && c <= u'9');
     });
     if (allowed) return false;
     m_platform.ShowMessage(QStringLiteral("اكتب أرقاما فقط"), QStringLiteral("عفوا"));

@@ -1,13 +1,13 @@
-#include "program.h"
+#include "ui/windows/program.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QWidget>
 
-#include "fonts.h"
-#include "pictures.h"
-#include "program_state.h"
-#include "program_windows.h"
+#include "ui/common/fonts.h"
+#include "ui/common/pictures.h"
+#include "ui/common/program_state.h"
+#include "ui/windows/program_windows.h"
 
 namespace nuvaro {
 

@@ -1,9 +1,9 @@
-#include "program_windows.h"
+#include "ui/windows/program_windows.h"
 
-#include "form1.h"
-#include "form3.h"
-#include "form4.h"
-#include "platform.h"
+#include "ui/common/platform.h"
+#include "ui/main/form1.h"
+#include "ui/windows/form3.h"
+#include "ui/windows/form4.h"
 
 namespace nuvaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_navigator.h"
+#include "ui/common/window_navigator.h"
 
 namespace nuvaro {
 

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;

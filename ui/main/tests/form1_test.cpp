@@ -2,9 +2,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "colours.h"
-#include "main_window_fixture.h"
-#include "settings.h"
+#include "tests/support/main_window_fixture.h"
+#include "ui/common/colours.h"
+#include "ui/common/settings.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
@@ -339,8 +339,8 @@ class Form1Test : public QObject {
         QVERIFY(f->Pick("Combo1", "الأول"));
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "1"));
-        QVERIFY(f->Pick(list.toLatin1(), years));
-        QCOMPARE(f->Text(box.toLatin1()), amount);
+        QVERIFY(f->Pick(list.toLatin1().constData(), years));
+        QCOMPARE(f->Text(box.toLatin1().constData()), amount);
         QCOMPARE(f->Text("Label28"), heading);
         QCOMPARE(f->Text("Label29"), sentence);
         QCOMPARE(f->Get<QWidget>("Label28")->palette().color(QPalette::Window), colour);

@@ -11,12 +11,12 @@
 #include <QTextLayout>
 #include <QToolTip>
 
-#include "fake_navigator.h"
-#include "fonts.h"
-#include "form3.h"
-#include "form4.h"
-#include "main_window_fixture.h"
-#include "program.h"
+#include "tests/support/fake_navigator.h"
+#include "tests/support/main_window_fixture.h"
+#include "ui/common/fonts.h"
+#include "ui/windows/form3.h"
+#include "ui/windows/form4.h"
+#include "ui/windows/program.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
@@ -86,7 +86,7 @@ void CheckWindow(QWidget* window) {
         if (shown.direction == Qt::RightToLeft && IsArabicLetter(shown.text.front()) &&
             shown.text.size() > 1) {
             const QTextLine line = layout->lineAt(0);
-            QVERIFY2(line.cursorToX(0) > line.cursorToX(shown.text.size()),
+            QVERIFY2(line.cursorToX(0) > line.cursorToX(static_cast<int>(shown.text.size())),
                      qPrintable(shown.where + " does not read right to left: " + shown.text));
         }
     }

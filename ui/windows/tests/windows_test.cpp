@@ -7,17 +7,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "colours.h"
-#include "contract_allowances.h"
-#include "form3.h"
-#include "form4.h"
-#include "gui_driver.h"
-#include "program.h"
-#include "program_state.h"
-#include "program_windows.h"
-#include "qt_text.h"
-#include "recording_platform.h"
-#include "settings.h"
+#include "calc/contract_allowances.h"
+#include "tests/support/fake_navigator.h"
+#include "tests/support/gui_driver.h"
+#include "tests/support/recording_platform.h"
+#include "ui/common/colours.h"
+#include "ui/common/program_state.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/settings.h"
+#include "ui/windows/form3.h"
+#include "ui/windows/form4.h"
+#include "ui/windows/program.h"
+#include "ui/windows/program_windows.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
@@ -25,17 +26,6 @@ using namespace nuvaro::testing;
 using Message = RecordingPlatform::Message;
 
 namespace {
-
-class NoNavigator final : public WindowNavigator {
-  public:
-    bool ShowMainWindow() override {
-        calls << "main";
-        return true;
-    }
-    void ShowContractorsWindow() override {}
-    void ShowAboutWindow() override {}
-    QStringList calls;
-};
 
 QWidget* ShownWindow(const char* name) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -61,7 +51,7 @@ class WindowsTest : public QObject {
 
   private:
     RecordingPlatform m_platform;
-    NoNavigator m_navigator;
+    FakeNavigator m_navigator;
     QPointer<Form4> m_contractors;
 
     QLabel* Line(const char* name) { return Child<QLabel>(m_contractors, name); }
@@ -155,8 +145,8 @@ class WindowsTest : public QObject {
         QFETCH(QString, label);
         QFETCH(QString, line);
         TypeText(Salary(), salary);
-        Press(button.toLatin1());
-        QCOMPARE(Line(label.toLatin1())->text(), line);
+        Press(button.toLatin1().constData());
+        QCOMPARE(Line(label.toLatin1().constData())->text(), line);
     }
 
     void pastedSalariesReadUpToTheirFirstNonDigit_data() {

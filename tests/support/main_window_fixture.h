@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "fake_navigator.h"
-#include "form1.h"
-#include "gui_driver.h"
-#include "program_state.h"
-#include "recording_platform.h"
+#include "tests/support/fake_navigator.h"
+#include "tests/support/gui_driver.h"
+#include "tests/support/recording_platform.h"
+#include "ui/common/program_state.h"
+#include "ui/main/form1.h"
 
 namespace nuvaro::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "ui/common/platform.h"
 
 namespace nuvaro {
 

@@ -1,4 +1,4 @@
-#include "desktop_platform.h"
+#include "ui/common/desktop_platform.h"
 
 #include <QApplication>
 #include <QClipboard>

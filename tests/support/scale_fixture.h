@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
-#include "record_rewrite.h"
-#include "temp_folder.h"
+#include "scale/record_rewrite.h"
+#include "tests/support/temp_folder.h"
 
 namespace nuvaro::testing {
 
 // Eleven lines, each ended by CR LF, as the scale file holds a record.
-inline std::string RecordLines(const std::array<std::string, 11>& fields) {
+inline std::string RecordLines(const std::array<std::string, kFieldCount>& fields) {
     std::string text;
     for (const auto& field : fields) text += field + "\r\n";
     return text;
@@ -23,7 +23,13 @@ inline std::string Record(const std::string& job, const std::string& level,
                         "M" + tag, "X" + tag});
 }
 
-// New texts for fields 4 to 11 of a rewritten record.
-inline const NewFieldValues kNewValues{"3100", "310", "3410", "160", "279", "3131", "210", "420"};
+// New texts for every field a rewrite may change.
+inline NewFieldValues NewValues() {
+    NewFieldValues values;
+    const std::array<const char*, kChangeableFields.size()> texts{"3100", "310",  "3410", "160",
+                                                                  "279",  "3131", "210",  "420"};
+    for (std::size_t i = 0; i < texts.size(); ++i) values.Set(kChangeableFields[i], texts[i]);
+    return values;
+}
 
 }  // namespace nuvaro::testing

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-#include "desktop_platform.h"
+#include "ui/common/desktop_platform.h"
 
 using namespace nuvaro;
 

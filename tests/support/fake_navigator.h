@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "window_navigator.h"
+#include "ui/common/window_navigator.h"
 
 namespace nuvaro::testing {
 

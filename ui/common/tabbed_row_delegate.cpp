@@ -1,4 +1,4 @@
-#include "tabbed_row_delegate.h"
+#include "ui/common/tabbed_row_delegate.h"
 
 #include <QApplication>
 #include <QPainter>

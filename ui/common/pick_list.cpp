@@ -1,4 +1,4 @@
-#include "pick_list.h"
+#include "ui/common/pick_list.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -7,6 +7,10 @@
 
 namespace nuvaro {
 
+/// @brief The layouts place controls in twips, fifteen to a pixel.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int Pixels(int twips) { return twips / kTwipsPerPixel; }
+
 /// @brief A window of the program: deleted when it is closed (it is built afresh each time it
 /// is shown), with its border flags, the size of its layout, and its place given in twips.
 inline void SetUpWindow(QWidget* window, Qt::WindowFlags flags, int leftTwips, int topTwips) {
@@ -16,7 +20,7 @@ inline void SetUpWindow(QWidget* window, Qt::WindowFlags flags, int leftTwips, i
     // only one.
     window->setAttribute(Qt::WA_QuitOnClose);
     window->setFixedSize(window->size());
-    window->move(leftTwips / 15, topTwips / 15);
+    window->move(Pixels(leftTwips), Pixels(topTwips));
 }
 
 /// @brief Paints one colour role of a widget in every state.

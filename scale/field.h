@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace nuvaro {
+
+/// @brief The eleven fields of a record of the scale file, one a line, in file order.
+enum class Field : std::size_t {
+    JobCode,
+    LevelCode,
+    Degree,
+    BaseSalary,
+    TransportAllowance,
+    GrossTotal,
+    Increment,
+    RetirementDeduction,
+    NetSalary,
+    InternalMandate,
+    ExternalMandate,
+};
+
+inline constexpr std::size_t kFieldCount = 11;
+
+/// @brief Key fields are read as numbers by the scan and compared by the queries; display
+/// fields are shown as they stand.
+enum class FieldKind { Key, Display };
+
+struct FieldInfo {
+    Field field;
+    std::string_view name;  // the caption a clerk knows it by
+    FieldKind kind;
+};
+
+/// @brief Every field in file order, with its Arabic name and kind.
+const std::array<FieldInfo, kFieldCount>& Fields();
+
+/// @brief The field's place in a record, from 0.
+constexpr std::size_t IndexOf(Field field) { return static_cast<std::size_t>(field); }
+
+/// @brief The field's line in its record, from 1, as messages name it.
+constexpr std::size_t LineOf(Field field) { return IndexOf(field) + 1; }
+
+inline std::string_view NameOf(Field field) { return Fields()[IndexOf(field)].name; }
+
+inline bool IsKey(Field field) { return Fields()[IndexOf(field)].kind == FieldKind::Key; }
+
+}  // namespace nuvaro
