@@ -19,7 +19,8 @@
 namespace nuvaro {
 
 void DesktopPlatform::ShowMessage(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, QString(text).replace(QLatin1String("\r\n"), "\n"),
+    QMessageBox box(QMessageBox::NoIcon, title,
+                    QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setLayoutDirection(Qt::RightToLeft);
     box.setDefaultButton(box.addButton(QStringLiteral("موافق"), QMessageBox::AcceptRole));

@@ -17,7 +17,8 @@ void InstallFontSubstitutes() {
     // A substitute is tried only when the family itself is not installed; asking the font
     // database which families are would load all of it at start-up.
     for (const auto& substitute : substitutes) {
-        QFont::insertSubstitution(substitute.family, substitute.standIn);
+        QFont::insertSubstitution(QString::fromLatin1(substitute.family),
+                                  QString::fromLatin1(substitute.standIn));
     }
 }
 

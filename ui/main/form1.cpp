@@ -42,9 +42,9 @@ constexpr int kLeftTwips = 645;
 constexpr int kTopTwips = 840;
 
 QString MissingDataMessage() {
-    return QStringLiteral("البرنامج لم يجد البيانات ") + "\r\n" + "\r\n" + QString(6, ' ') +
-           settings::ContactMailAddress() + QString(3, ' ') + QStringLiteral("أرسل للمبرمج") +
-           QString(4, ' ');
+    return QStringLiteral("البرنامج لم يجد البيانات ") + QStringLiteral("\r\n") +
+           QStringLiteral("\r\n") + QString(6, u' ') + settings::ContactMailAddress() +
+           QString(3, u' ') + QStringLiteral("أرسل للمبرمج") + QString(4, u' ');
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ void Form1::PickLevel() {
     m_ui->Image1->hide();
     m_ui->Image2->show();
     const QString level = m_ui->Combo3->currentText() + QStringLiteral("ي ") +
-                          m_ui->Label6->text() + " " + m_ui->Combo1->currentText();
+                          m_ui->Label6->text() + QStringLiteral(" ") + m_ui->Combo1->currentText();
     m_ui->Text7->setText(level);
     m_ui->Label14->setText(QStringLiteral("هذا هو سلم رواتب ") + level);
     m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
@@ -385,7 +385,7 @@ void Form1::FillDetailBoxes(const ScaleRecord& record, SearchKey key) {
 
 void Form1::ShowSelectionCaption() {
     m_ui->Label17->setText(QStringLiteral("هذا راتب شهري لـ") + m_ui->Combo3->currentText() +
-                           QStringLiteral(" بـ") + m_ui->Label6->text() + " " +
+                           QStringLiteral(" بـ") + m_ui->Label6->text() + QStringLiteral(" ") +
                            m_ui->Combo1->currentText() + QStringLiteral(" الدرجة ") +
                            m_ui->Text6->text());
 }
@@ -518,7 +518,7 @@ void Form1::CopyList() {
     m_platform.ActivateArabicKeyboardLayout();
     m_platform.SetClipboardText(ListExportText(ExportVariant::Clipboard));
     m_platform.ShowMessage(QStringLiteral(" تم نسخ سلم ") + m_ui->Combo3->currentText() +
-                               QStringLiteral("ي ") + m_ui->Label6->text() + " " +
+                               QStringLiteral("ي ") + m_ui->Label6->text() + QStringLiteral(" ") +
                                m_ui->Combo1->currentText(),
                            ApplicationTitle());
 }

@@ -15,14 +15,14 @@ QString ExportText(const QString& title, const QStringList& captions, const QStr
     static constexpr std::array<int, 9> kClipboardBlanks{1, 3, 4, 3, 4, 5, 3, 4, 3};
     // Seven brackets open the title and eight close it: the established heading of the export.
     QString text = QStringLiteral("(((((((  ") + title + QStringLiteral("  ))))))))") + kLineEnd +
-                   QString(41, '-') + kLineEnd + kLineEnd;
+                   QString(41, u'-') + kLineEnd + kLineEnd;
     for (qsizetype i = 0; i < captions.size(); ++i) {
         text += captions[i];
         text +=
             variant == ExportVariant::File
-                ? QString('\t')
+                ? QString(u'\t')
                 : QString(kClipboardBlanks[static_cast<std::size_t>(i) % kClipboardBlanks.size()],
-                          ' ');
+                          u' ');
     }
     text += kLineEnd;
     for (const QString& row : rows) text += row + kLineEnd;

@@ -26,10 +26,10 @@ QString AboutText() {
         QStringLiteral("مع البرنامج ملف ضروري لتشغيله "),
         QStringLiteral("وعند فقدانه لن يشتغل البرنامج"),
         QStringLiteral("آمل تنبيهي إذا وجد أخطاء أو مقترحات"),
-        QStringLiteral("مع أجمل تحية من ") + settings::DepartmentName() + " ",
+        QStringLiteral("مع أجمل تحية من ") + settings::DepartmentName() + QStringLiteral(" "),
     };
     // A label breaks lines at LF; the lines are kept as they are otherwise.
-    return lines.join('\n');
+    return lines.join(u'\n');
 }
 
 // The transparent links lie over the two lines of Label2's own text: put each exactly over the
@@ -59,13 +59,14 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     SetUpWindow(this, Qt::Tool | Qt::FramelessWindowHint, kLeftTwips,
                 kTopTwips);  // not in the task bar
     m_ui->Label1->setText(AboutText());
-    m_ui->Label2->setText(" " + settings::WebSiteTitle() + "  \n" + settings::ContactMailAddress());
+    m_ui->Label2->setText(QStringLiteral(" ") + settings::WebSiteTitle() + QStringLiteral("  \n") +
+                          settings::ContactMailAddress());
     m_ui->Label3->setText(settings::WebSiteTitle());
     m_ui->Label3->setToolTip(QStringLiteral("اذهب إلى ") + settings::WebSiteTitle());
     m_ui->Label4->setText(settings::ContactMailAddress());
     FitAutoSizeLabels(this);
-    LayOverLine(m_ui->Label3, m_ui->Label2, 0, " ", "  ");
-    LayOverLine(m_ui->Label4, m_ui->Label2, 1, "", "");
+    LayOverLine(m_ui->Label3, m_ui->Label2, 0, QStringLiteral(" "), QStringLiteral("  "));
+    LayOverLine(m_ui->Label4, m_ui->Label2, 1, QString(), QString());
     new LinkGroup(m_ui->Label2, {colours::kMediumGreen, colours::kBrightGreen, false},
                   {m_ui->Label3, m_ui->Label4});
     connect(m_ui->Label3, &LinkLabel::clicked, this,
