@@ -3,16 +3,25 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_folder.h"
+#include "scale/cp1256.h"
 #include "scale/queries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WriteScaleFile(std::string(reinterpret_cast<const char*>(data), size));
     const auto& folder = FuzzFolder();
     std::size_t scanned = 0;
+    nuvaro::LevelRows every;
     const auto scanError =
         nuvaro::ScanScaleFile(nuvaro::ScaleFilePath(folder), [&](const nuvaro::RawRecord& record) {
             ++scanned;
-            nuvaro::ListRow(nuvaro::ToScaleRecord(record));
+            every.Add(record);
+            // The row's columns are its record's fields, whatever TABs they hold.
+            const auto row = every.size() - 1;
+            if (nuvaro::Cp1256ToUtf8(record[nuvaro::Field::NetSalary]) !=
+                every.Text(row, nuvaro::Field::NetSalary)) {
+                std::abort();
+            }
+            nuvaro::ToScaleRecord(record);
         });
     const auto level = nuvaro::LevelRecords(folder, 1, 1);
     // Every query sees the same file: the same fault, or none.

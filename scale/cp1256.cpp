@@ -26,15 +26,20 @@ DecodeTable BuildDecodeTable() {
 
 }  // namespace
 
-std::string Cp1256ToUtf8(std::string_view bytes) {
+void AppendCp1256AsUtf8(std::string& text, std::string_view bytes) {
     // Most fields are numbers: ASCII reads the same in both encodings.
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
-        return std::string(bytes);
+        text.append(bytes);
+        return;
     }
     static const DecodeTable table = BuildDecodeTable();
-    std::string text;
-    text.reserve(bytes.size() * 2);
     for (const char c : bytes) text += table[static_cast<unsigned char>(c)];
+}
+
+std::string Cp1256ToUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    AppendCp1256AsUtf8(text, bytes);
     return text;
 }
 

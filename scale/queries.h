@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scale/scale_file.h"
@@ -18,9 +19,39 @@ struct QueryResult {
     std::optional<ScanError> error;
 };
 
+/// @brief The columns of the level list, in the order of their captions.
+inline constexpr std::array<Field, 9> kListColumns{
+    Field::Degree,         Field::BaseSalary,          Field::Increment, Field::TransportAllowance,
+    Field::GrossTotal,     Field::RetirementDeduction, Field::NetSalary, Field::InternalMandate,
+    Field::ExternalMandate};
+
+/// @brief The records of one level as the list shows them: each row's columns in UTF-8, joined
+/// by one TAB each, in one block of text, so that a level costs memory in proportion to its
+/// bytes.
+class LevelRows {
+  public:
+    std::size_t size() const { return m_rowStarts.size() - 1; }
+    bool empty() const { return size() == 0; }
+
+    /// The row as the level list shows it.
+    std::string_view Row(std::size_t row) const;
+    /// The text of one of the list's columns (kListColumns) in a row.
+    std::string_view Text(std::size_t row, Field column) const;
+
+    /// Appends a record's row.
+    void Add(const RawRecord& record);
+
+  private:
+    std::string m_text;
+    std::vector<std::size_t> m_rowStarts{0};
+    // Where each column but the first starts within its row; the row's TABs cannot tell, as a
+    // field may hold a TAB of its own.
+    std::vector<std::array<std::uint32_t, kListColumns.size() - 1>> m_columnStarts;
+};
+
 /// @brief The records of one job type and level in file order: one full scan.
-QueryResult<std::vector<ScaleRecord>> LevelRecords(const std::filesystem::path& programFolder,
-                                                   std::int16_t job, std::int16_t level);
+QueryResult<LevelRows> LevelRecords(const std::filesystem::path& programFolder, std::int16_t job,
+                                    std::int16_t level);
 
 /// @brief The last record in file order of the job and level with this degree: one full scan.
 QueryResult<std::optional<ScaleRecord>> LookupByDegree(const std::filesystem::path& programFolder,
@@ -37,14 +68,5 @@ QueryResult<std::optional<ScaleRecord>> LookupByBaseSalary(
 QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(
     const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
     double searchValue);
-
-/// @brief The columns of the level list, in the order of their captions.
-inline constexpr std::array<Field, 9> kListColumns{
-    Field::Degree,         Field::BaseSalary,          Field::Increment, Field::TransportAllowance,
-    Field::GrossTotal,     Field::RetirementDeduction, Field::NetSalary, Field::InternalMandate,
-    Field::ExternalMandate};
-
-/// @brief A row of the level list: the texts of its columns, joined by one TAB each.
-std::string ListRow(const ScaleRecord& record);
 
 }  // namespace nuvaro

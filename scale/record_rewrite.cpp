@@ -41,7 +41,7 @@ std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& v
     return encoded;
 }
 
-bool WriteLine(std::FILE* file, const std::string& bytes) {
+bool WriteLine(std::FILE* file, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
            std::fwrite("\r\n", 1, 2, file) == 2;
 }

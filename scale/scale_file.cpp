@@ -1,11 +1,15 @@
 #include "scale/scale_file.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include "scale/cp1256.h"
 #include "scale/file_io.h"
+#include "scale/system_calls.h"
 
 namespace nuvaro {
 namespace {
@@ -58,28 +62,47 @@ bool CanOpenScaleFile(const std::filesystem::path& file) {
 }
 
 std::optional<double> KeyFieldValue(std::string_view text) {
+    // Most key fields are a few plain digits.
+    if (!text.empty() && text.size() <= 15) {
+        std::uint64_t whole = 0;
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const auto digit = static_cast<unsigned char>(text[i] - '0');
+            if (digit > 9) break;
+            whole = whole * 10 + digit;
+        }
+        if (i == text.size()) return static_cast<double>(whole);
+    }
     text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    std::uint64_t digitsValue = 0;
     int digits = 0;
-    int stops = 0;
+    int decimals = -1;  // digits after the full stop; -1 while there is none
     for (const char c : text) {
         if (c >= '0' && c <= '9') {
+            digitsValue = digitsValue * 10 + static_cast<std::uint64_t>(c - '0');
             ++digits;
-        } else if (c == '.' && stops == 0) {
-            ++stops;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
         } else {
             return std::nullopt;
         }
+        if (digits > 15) break;  // past what the fast path holds exactly; checked below
     }
     if (digits == 0) return std::nullopt;
-    if (stops == 0 && digits <= 15) {  // most key fields: a whole number, exact as a double
-        std::int64_t whole = 0;
-        for (const char c : text) whole = whole * 10 + (c - '0');
-        return static_cast<double>(negative ? -whole : whole);
+    if (digits <= 15) {
+        // Most key fields. Both numbers are exact doubles, so the one rounding of the division
+        // gives what reading the decimal text gives.
+        static constexpr std::array<double, 16> kPowersOfTen{
+            1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = static_cast<double>(digitsValue) /
+                             kPowersOfTen[static_cast<std::size_t>(std::max(decimals, 0))];
+        return negative ? -value : value;
     }
     double value = 0;
     const auto [end, error] =
@@ -108,30 +131,32 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
         }
     }
     const FilePtr handle = std::move(std::get<FilePtr>(opened));
-    LineReader reader(handle.get());
+    RecordReader reader(handle.get());
     RawRecord record;
     std::size_t linesSoFar = 0;
     for (;;) {
-        // The end of the file is looked for only before the first line of a record.
-        for (std::size_t field = 0; field < kFieldCount; ++field) {
-            const auto status = reader.Next(record.lines[field]);
-            if (status == LineReader::Status::Error || status == LineReader::Status::TooLong) {
-                return ScanError{.fault = status == LineReader::Status::Error
+        std::size_t linesRead = 0;
+        const auto status = reader.Next(record.lines, linesRead);
+        switch (status) {
+            case RecordReader::Status::End:
+                return std::nullopt;
+            case RecordReader::Status::Partial:
+                return ScanError{.fault = ScanFault::IncompleteRecord,
+                                 .line = linesSoFar + 1,
+                                 .field = static_cast<Field>(linesRead),
+                                 .linesRead = linesRead};
+            case RecordReader::Status::Error:
+            case RecordReader::Status::TooLong:
+                return ScanError{.fault = status == RecordReader::Status::Error
                                               ? ScanFault::CannotRead
                                               : ScanFault::LineTooLong,
-                                 .line = linesSoFar + 1,
-                                 .field = static_cast<Field>(field)};
-            }
-            if (status == LineReader::Status::End) {
-                if (field == 0) return std::nullopt;
-                return ScanError{.fault = ScanFault::IncompleteRecord,
-                                 .line = record.firstLine,
-                                 .field = static_cast<Field>(field),
-                                 .linesRead = field};
-            }
-            if (field == 0) record.firstLine = linesSoFar + 1;
-            ++linesSoFar;
+                                 .line = linesSoFar + linesRead + 1,
+                                 .field = static_cast<Field>(linesRead)};
+            case RecordReader::Status::Record:
+                break;
         }
+        record.firstLine = linesSoFar + 1;
+        linesSoFar += kFieldCount;
         if (auto fault = CheckKeyFields(record)) return fault;
         onRecord(record);
     }

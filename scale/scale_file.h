@@ -21,12 +21,13 @@ struct ScaleRecord {
     std::string& operator[](Field field) { return fields[IndexOf(field)]; }
 };
 
-/// @brief A record as the scan read it: the Windows-1256 bytes of its lines and the values of
-/// its key fields, which the scan has already checked.
+/// @brief A record as the scan read it: the Windows-1256 bytes of its lines, valid only while
+/// the scan hands the record over, and the values of its key fields, which the scan has
+/// already checked.
 struct RawRecord {
-    std::array<std::string, kFieldCount> lines;
+    std::array<std::string_view, kFieldCount> lines;
 
-    const std::string& operator[](Field field) const { return lines[IndexOf(field)]; }
+    std::string_view operator[](Field field) const { return lines[IndexOf(field)]; }
 
     std::size_t firstLine = 0;  // 1-based line of the file where the record starts
     double job = 0;

@@ -23,8 +23,8 @@ using Converter = std::unique_ptr<void, IconvCloser>;
 std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
     const iconv_t handle = iconv_open(to, from);
     // iconv_open's own value for a failure.
-    if (handle == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;  // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (handle == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     const Converter converter(handle);
     std::string output(input.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(input.data());

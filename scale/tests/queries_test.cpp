@@ -28,9 +28,9 @@ TEST_F(QueriesTest, LevelRecordsKeepsFileOrderAndDuplicates) {
     const auto result = LevelRecords(folder(), 1, 1);
     ASSERT_FALSE(result.error);
     ASSERT_EQ(result.value.size(), 3u);
-    EXPECT_EQ(result.value[0][Field::GrossTotal], "Ga");
-    EXPECT_EQ(result.value[1][Field::GrossTotal], "Gb");
-    EXPECT_EQ(result.value[2][Field::GrossTotal], "Gc");
+    EXPECT_EQ(result.value.Text(0, Field::GrossTotal), "Ga");
+    EXPECT_EQ(result.value.Text(1, Field::GrossTotal), "Gb");
+    EXPECT_EQ(result.value.Text(2, Field::GrossTotal), "Gc");
 }
 
 TEST_F(QueriesTest, ALevelWithoutRecordsGivesNone) {
@@ -68,10 +68,22 @@ TEST_F(QueriesTest, AFaultDeliversNoPartialResult) {
     EXPECT_TRUE(lookup.error);
 }
 
-TEST(ListRowTest, JoinsNineFieldsByTabs) {
-    ScaleRecord record{"1", "1", "5", "3000", "300", "3300", "150", "270", "3030", "200", "400"};
-    EXPECT_EQ(ListRow(record), "5\t3000\t150\t300\t3300\t270\t3030\t200\t400");
-    EXPECT_EQ(ListRow(ScaleRecord{}), std::string(8, '\t'));
+TEST_F(QueriesTest, LevelRowsJoinTheNineColumnsByTabs) {
+    Write(RecordLines({"1", "1", "5", "3000", "300", "3300", "150", "270", "3030", "200", "400"}) +
+          RecordLines({"1", "1", "6", "3100", "", "", "", "", "3131", "", ""}) +
+          // A TAB inside a field, and Arabic in Windows-1256.
+          RecordLines({"1", "1", "7\t", " 3200", "a\tb", "", "", "", "3232", "\xE3\xDA", ""}));
+    const auto rows = LevelRecords(folder(), 1, 1).value;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.Row(0), "5\t3000\t150\t300\t3300\t270\t3030\t200\t400");
+    EXPECT_EQ(rows.Row(1), "6\t3100\t\t\t\t\t3131\t\t");  // all eight TABs
+    EXPECT_EQ(rows.Row(2), "7\t\t 3200\t\ta\tb\t\t\t3232\tمع\t");
+    EXPECT_EQ(rows.Text(2, Field::Degree), "7\t");
+    EXPECT_EQ(rows.Text(2, Field::BaseSalary), " 3200");
+    EXPECT_EQ(rows.Text(2, Field::TransportAllowance), "a\tb");
+    EXPECT_EQ(rows.Text(2, Field::NetSalary), "3232");
+    EXPECT_EQ(rows.Text(2, Field::InternalMandate), "مع");
+    EXPECT_EQ(rows.Text(2, Field::ExternalMandate), "");
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(RewriteSharingTest, TwoProcessesRewritingAtOnceKeepEveryReportedUpdate) {
     ASSERT_FALSE(level.error) << DescribeScanError(*level.error);
     ASSERT_EQ(level.value.size(), static_cast<std::size_t>(kDegrees));
     for (const auto degree : reported) {
-        EXPECT_EQ(level.value[static_cast<std::size_t>(degree - 1)][Field::TransportAllowance],
+        EXPECT_EQ(level.value.Text(static_cast<std::size_t>(degree - 1), Field::TransportAllowance),
                   degree > 1000 ? "P1" : "P0")
             << "degree " << degree;
     }
@@ -142,7 +142,7 @@ TEST(RewriteSharingTest, ALinkedScaleFileIsRewrittenWhereItLiesAndTheLinkStays) 
     ASSERT_FALSE(RewriteRecord(program.path(), 1, 1, 2, kValues));
     EXPECT_TRUE(fs::is_symlink(ScaleFilePath(program.path())));
     EXPECT_EQ(fs::read_symlink(ScaleFilePath(program.path())), target);
-    EXPECT_EQ(LevelRecords(shared.path(), 1, 1).value.at(1)[Field::BaseSalary], "3100");
+    EXPECT_EQ(LevelRecords(shared.path(), 1, 1).value.Text(1, Field::BaseSalary), "3100");
     EXPECT_TRUE(fs::is_empty(program.path()) || !fs::exists(program.path() / "2.txt"));
     EXPECT_FALSE(fs::exists(shared.path() / "2.txt"));
 }

@@ -15,7 +15,15 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 struct Scan {
-    std::vector<RawRecord> records;
+    // What the scan handed over, kept: its lines live only during the call.
+    struct Kept {
+        double job;
+        std::int16_t degree;
+        std::size_t firstLine;
+        std::array<std::string, kFieldCount> lines;
+        ScaleRecord utf8;
+    };
+    std::vector<Kept> records;
     std::optional<ScanError> error;
 };
 
@@ -23,8 +31,11 @@ Scan ScanBytes(const std::string& bytes) {
     TempFolder folder;
     WriteBytes(ScaleFilePath(folder.path()), bytes);
     Scan scan;
-    scan.error = ScanScaleFile(ScaleFilePath(folder.path()),
-                               [&](const RawRecord& record) { scan.records.push_back(record); });
+    scan.error = ScanScaleFile(ScaleFilePath(folder.path()), [&](const RawRecord& record) {
+        Scan::Kept kept{record.job, record.degree, record.firstLine, {}, ToScaleRecord(record)};
+        for (std::size_t i = 0; i < kFieldCount; ++i) kept.lines[i] = record.lines[i];
+        scan.records.push_back(std::move(kept));
+    });
     return scan;
 }
 
@@ -92,7 +103,7 @@ TEST(ScanScaleFileTest, KeepsTheExactTextOfEachLine) {
     ASSERT_EQ(scan.records.size(), 1u);
     EXPECT_EQ(scan.records[0].job, 1);
     EXPECT_EQ(scan.records[0].degree, 7);
-    const ScaleRecord record = ToScaleRecord(scan.records[0]);
+    const ScaleRecord& record = scan.records[0].utf8;
     EXPECT_EQ(record[Field::JobCode], " 01");
     EXPECT_EQ(record[Field::TransportAllowance], " م ");
     EXPECT_EQ(record[Field::GrossTotal], "");
@@ -179,6 +190,34 @@ TEST(ScanScaleFileTest, TakesLongLinesAndLargeFiles) {
     std::size_t records = 0;
     EXPECT_FALSE(ScanScaleFile(ScaleFilePath(folder.path()), [&](const RawRecord&) { ++records; }));
     EXPECT_EQ(records, bytes.size() / record.size());
+}
+
+TEST(ScanScaleFileTest, LinesAcrossTheEdgesOfTheBlocksReadWhole) {
+    // The file is read a MiB at a time: here the CR of a CR LF is the block's last byte, and a
+    // record and a long line run over the next edges.
+    const std::string head = "1\r\n1\r\n1\r\n100\r\n";
+    const std::string filler((std::size_t{1} << 20) - 1 - head.size(), 'f');
+    std::string bytes = head + filler + "\r\nG\r\nI\r\nR\r\n90\r\nM\r\nX\r\n";
+    for (int degree = 2; degree <= 30000; ++degree) {
+        // Lone CR, lone LF and CR LF, record by record.
+        std::string record = Record("1", "1", std::to_string(degree), "100", "90");
+        if (degree % 3 == 1) std::erase(record, '\n');
+        if (degree % 3 == 2) std::erase(record, '\r');
+        bytes += record;
+    }
+    bytes += std::string(900000, 'z');  // a long last line without its end: a record's first
+    const Scan scan = ScanBytes(bytes);
+    EXPECT_EQ(scan.error, (ScanError{.fault = ScanFault::IncompleteRecord,
+                                     .line = 30000 * 11 + 1,
+                                     .field = Field::LevelCode,
+                                     .linesRead = 1}));
+    ASSERT_EQ(scan.records.size(), 30000u);
+    EXPECT_EQ(scan.records[0].lines[4], filler);
+    EXPECT_EQ(scan.records[0].lines[5], "G");
+    for (std::size_t i = 0; i < scan.records.size(); ++i) {
+        ASSERT_EQ(scan.records[i].degree, static_cast<std::int16_t>(i + 1));
+        ASSERT_EQ(scan.records[i].lines[10], "X");
+    }
 }
 
 TEST(ScanScaleFileTest, ReadsFromAFolderWithAnArabicName) {

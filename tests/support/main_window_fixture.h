@@ -2,7 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -70,8 +70,8 @@ class MainWindowFixture {
     }
     QStringList ListRows() const {
         QStringList rows;
-        auto* list = Get<QListWidget>("List1");
-        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+        const QAbstractItemModel* list = Get<QListView>("List1")->model();
+        for (int i = 0; i < list->rowCount(); ++i) rows << list->index(i, 0).data().toString();
         return rows;
     }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QTimer>
 
 #include "calc/numbers.h"
@@ -10,6 +11,7 @@
 #include "scale/queries.h"
 #include "scale/record_rewrite.h"
 #include "ui/common/colours.h"
+#include "ui/common/level_model.h"
 #include "ui/common/link_label.h"
 #include "ui/common/pick_list.h"
 #include "ui/common/pictures.h"
@@ -54,7 +56,11 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
       m_ui(std::make_unique<Ui::Form1>()),
       m_platform(platform),
       m_program(program),
-      m_navigator(navigator) {
+      m_navigator(navigator),
+      m_listModel(new LevelModel(std::nullopt, this)),
+      m_degreeModel(new LevelModel(Field::Degree, this)),
+      m_salaryModel(new LevelModel(Field::BaseSalary, this)),
+      m_netModel(new LevelModel(Field::NetSalary, this)) {
     m_ui->setupUi(this);
     SetUpWindow(this,
                 Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -64,6 +70,17 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     FitAutoSizeLabels(this);
     m_ui->List1->setItemDelegate(new TabbedRowDelegate(kListColumnDistance, m_ui->List1));
     m_ui->List1->setUniformItemSizes(true);  // one row's size serves them all
+    m_ui->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ui->List1->setModel(m_listModel);
+    // The pick lists read the level's rows as the list does; a combo box would otherwise
+    // measure every item to size itself, and its drop-down list lay out every row.
+    for (const auto& [combo, model] :
+         {std::pair{m_ui->Combo2, m_degreeModel}, std::pair{m_ui->Combo4, m_salaryModel},
+          std::pair{m_ui->Combo5, m_netModel}}) {
+        combo->setModel(model);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
+    }
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
@@ -188,9 +205,7 @@ void Form1::ClearDetailBoxes() {
 void Form1::PickJob() {
     m_ui->Text8->setEnabled(false);
     m_ui->Combo6->setEnabled(false);
-    m_ui->Combo2->clear();
-    m_ui->Combo4->clear();
-    m_ui->Combo5->clear();
+    ShowLevel(nullptr);
     m_ui->Combo2->setEditText(kDegreePrompt);
     m_ui->Combo4->setEditText(kSalaryPrompt);
     m_ui->Combo5->setEditText(kNetPrompt);
@@ -202,7 +217,6 @@ void Form1::PickJob() {
     m_ui->Text7->setEnabled(false);
     m_ui->Command3->setEnabled(false);
     m_ui->Command5->setEnabled(false);
-    m_ui->List1->clear();
     if (const JobType* job = FindJobByName(ToUtf8(m_ui->Combo3->currentText()))) {
         m_ui->Combo1->clear();
         for (const auto name : job->levelNames) m_ui->Combo1->addItem(ToQString(name));
@@ -229,7 +243,7 @@ void Form1::PickLevel() {
     m_ui->Command3->setEnabled(true);
     m_ui->Command5->setEnabled(true);
     if (const auto code = LevelCodeOf(ToUtf8(m_ui->Combo1->currentText()))) {
-        m_ui->Combo2->clear();
+        m_degreeModel->SetRows(nullptr);
         m_selection.SelectedLevel = *code;
     }
     m_ui->Image1->hide();
@@ -240,11 +254,8 @@ void Form1::PickLevel() {
     m_ui->Label14->setText(QStringLiteral("هذا هو سلم رواتب ") + level);
     m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
     NameControlsAfterCaptions();
-    if (LoadDegreeLists()) {
-        FillList();
-    } else {
-        m_ui->List1->clear();  // never the rows of another level beside empty pick lists
-    }
+    LoadDegreeLists();
+    FillList();
 }
 
 void Form1::ChooseSearchType(SearchKey key) {
@@ -297,38 +308,29 @@ void Form1::ShowDetailsView() {
 
 // ---- Queries ----
 
-bool Form1::LoadDegreeLists() {
-    m_ui->Combo2->clear();
-    m_ui->Combo4->clear();
-    m_ui->Combo5->clear();
-    ClearDetailBoxes();
-    const auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
-                                    m_selection.SelectedLevel);
-    QStringList degrees, salaries, nets;
-    for (const ScaleRecord& record : level.value) {
-        degrees << ToQString(record[Field::Degree]);
-        salaries << ToQString(record[Field::BaseSalary]);
-        nets << ToQString(record[Field::NetSalary]);
+void Form1::ShowLevel(const std::shared_ptr<const LevelRows>& rows) {
+    m_level = rows;
+    for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel, m_listModel}) {
+        model->SetRows(rows);
     }
-    m_ui->Combo2->addItems(degrees);
-    m_ui->Combo4->addItems(salaries);
-    m_ui->Combo5->addItems(nets);
+}
+
+void Form1::LoadDegreeLists() {
+    ShowLevel(nullptr);
+    ClearDetailBoxes();
+    // One scan serves the three pick lists and then the list fill.
+    auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
+                              m_selection.SelectedLevel);
+    if (level.error) ShowScanError(*level.error);
+    const auto rows = std::make_shared<const LevelRows>(std::move(level.value));
+    for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel}) model->SetRows(rows);
+    m_level = rows;
     m_ui->Combo2->setEditText(kDegreePrompt);
     m_ui->Combo4->setEditText(kSalaryPrompt);
     m_ui->Combo5->setEditText(kNetPrompt);
-    if (level.error) ShowScanError(*level.error);
-    return !level.error;
 }
 
-void Form1::FillList() {
-    m_ui->List1->clear();
-    const auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
-                                    m_selection.SelectedLevel);
-    if (level.error) return ShowScanError(*level.error);
-    QStringList rows;
-    for (const ScaleRecord& record : level.value) rows << ToQString(ListRow(record));
-    m_ui->List1->addItems(rows);
-}
+void Form1::FillList() { m_listModel->SetRows(m_level); }
 
 void Form1::LookUp(SearchKey key) {
     const auto folder = ToPath(m_platform.ProgramFolder());
@@ -459,7 +461,9 @@ void Form1::CalculateLiquidation() {
 
 QString Form1::ListExportText(ExportVariant variant) const {
     QStringList rows;
-    for (int i = 0; i < m_ui->List1->count(); ++i) rows << m_ui->List1->item(i)->text();
+    const QAbstractItemModel* list = m_ui->List1->model();
+    rows.reserve(list->rowCount());
+    for (int i = 0; i < list->rowCount(); ++i) rows << list->index(i, 0).data().toString();
     QStringList captions;
     for (const QLabel* caption :
          {m_ui->Label1, m_ui->Label15, m_ui->Label16, m_ui->Label2, m_ui->Label3, m_ui->Label4,

@@ -19,6 +19,8 @@ namespace nuvaro {
 class Platform;
 class WindowNavigator;
 struct ProgramState;
+class LevelModel;
+class LevelRows;
 struct ScaleRecord;
 struct ScanError;
 enum class ExportVariant;
@@ -63,7 +65,9 @@ class Form1 final : public QWidget {
     void ClearDetailBoxes();
 
     // Queries
-    bool LoadDegreeLists();
+    /// Shows a level's rows (none: no rows) in the pick lists and the list.
+    void ShowLevel(const std::shared_ptr<const LevelRows>& rows);
+    void LoadDegreeLists();
     void FillList();
     void LookUp(SearchKey key);
     /// The detail boxes and the field each holds after a lookup by degree, the one state the
@@ -94,6 +98,12 @@ class Form1 final : public QWidget {
     ProgramState& m_program;
     WindowNavigator& m_navigator;
     SelectionState m_selection;
+    // The level the pick lists and the list show, read by the level pick's one scan.
+    std::shared_ptr<const LevelRows> m_level;
+    LevelModel* m_listModel;
+    LevelModel* m_degreeModel;
+    LevelModel* m_salaryModel;
+    LevelModel* m_netModel;
     bool m_activated = false;
     // True while the detail boxes hold the record a lookup by degree found, the one state in
     // which they can be written back to the scale file.

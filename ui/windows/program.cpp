@@ -20,6 +20,11 @@ ProgramLook::ProgramLook() {
         QApplication::installTranslator(&m_qtTexts);
     }
     InstallFontSubstitutes();
+    // The application's font is the windows' own: what Qt resolves for the first text it lays
+    // out then serves the form too, and is not looked for twice.
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QApplication::setFont(font);
 }
 
 ProgramLook::~ProgramLook() { QApplication::removeTranslator(&m_qtTexts); }

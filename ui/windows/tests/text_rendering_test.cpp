@@ -49,8 +49,11 @@ QList<ShownText> TextsOf(QWidget* window) {
             add(combo, combo->currentText(), combo->font());
             for (int i = 0; i < combo->count(); ++i) add(combo, combo->itemText(i), combo->font());
         }
-        if (auto* list = qobject_cast<QListWidget*>(widget)) {
-            for (int i = 0; i < list->count(); ++i) add(list, list->item(i)->text(), list->font());
+        if (auto* list = qobject_cast<QListView*>(widget); list && list->model()) {
+            const QAbstractItemModel* rows = list->model();
+            for (int i = 0; i < rows->rowCount(); ++i) {
+                add(list, rows->index(i, 0).data().toString(), list->font());
+            }
         }
         if (!widget->toolTip().isEmpty()) add(widget, widget->toolTip(), QToolTip::font());
     }

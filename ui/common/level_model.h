@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <memory>
+#include <optional>
+
+#include "scale/field.h"
+#include "scale/queries.h"
+
+namespace nuvaro {
+
+/// @brief The rows of one level for the level list (whole rows) or for a pick list (one
+/// column). The texts stay in the query's block and become QStrings only when a view shows
+/// them, so a level of a million rows costs no million items.
+class LevelModel final : public QAbstractListModel {
+  public:
+    /// Shows `column` of each row, or the whole row where none is given.
+    explicit LevelModel(std::optional<Field> column, QObject* parent = nullptr);
+
+    /// Puts the rows of another level in the place of these; several models may share them.
+    void SetRows(std::shared_ptr<const LevelRows> rows);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    /// A combo box empties its list this way; only the removal of every row is done.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+  private:
+    std::optional<Field> m_column;
+    std::shared_ptr<const LevelRows> m_rows;
+};
+
+}  // namespace nuvaro
