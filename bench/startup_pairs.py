@@ -24,4 +24,5 @@ print(f"start-up ({platform}): program {t['program'] * 1e3:.0f} ms, plain progra
       f"{t['minimal'] * 1e3:.0f} ms, ratio {t['program'] / t['minimal']:.2f} (goal {goal})")
 if platform == "offscreen":
     print(f"peak memory: program {k['program'] / 1024:.1f} MB, plain program "
-          f"{k['minimal'] / 1024:.1f} MB, ratio {k['program'] / k['minimal']:.2f} (goal 1.25)")
+          f"{k['minimal'] / 1024:.1f} MB, ratio {k['program'] / k['minimal']:.2f} (goal 1.25); "
+          f"the form alone {k['form'] / 1024:.1f} MB")

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Builds and runs the scale benchmark, then prints each query's cost against the raw pass.
+# Builds and runs the scale benchmark, then prints each query's cost against the memchr split
+# of the same file (and against the raw pass), each pair measured side by side.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/build.sh"
+"$top/tools/build.sh" >/dev/null
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$top/build/bench/scale_bench" --benchmark_out="$out" --benchmark_out_format=json
+"$top/build/bench/scale_bench" --benchmark_out="$out" --benchmark_out_format=json >/dev/null
 python3 - "$out" <<'PY'
 import json, sys
-runs = {b["name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
-print("\nrecords   query            cost / raw pass")
-for size in (1000, 10000, 100000):
-    raw = runs[f"RawPass/{size}"]
-    for query in ("LevelQuery", "LookupByDegree"):
-        print(f"{size:>7}   {query:<15}  {runs[f'{query}/{size}'] / raw:5.2f}")
-big, small = runs["LevelQuery/100000"], runs["LevelQuery/1000"]
-print(f"level query, 100000 against 1000 records: {big / small:.0f} times the time (linear: 100)")
-print("goal: the level query at 100000 records within 2 times the raw pass")
+runs = {b["run_name"].split("/manual_time")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+def row(name, size, what, yardstick, goal):
+    b = runs[f"{name}/{size}"]
+    print(f"{what}, {size:,} records: {b['measured_ms']:.2f} ms against {yardstick} "
+          f"{b['yardstick_ms']:.2f} ms, ratio {b['ratio']:.2f}{goal}")
+for size in (1000, 10000, 100000, 1000000):
+    row("LevelQueryVsSplit", size, "level query", "the memchr split",
+        " (goal 1.5)" if size == 100000 else "")
+    row("LevelQueryVsRawPass", size, "level query", "the raw pass", "")
+    row("LookupByDegreeVsSplit", size, "lookup by degree", "the memchr split", "")
+    row("RawPassVsSplit", size, "raw pass", "the memchr split", "")
+big, small = runs["LevelQueryVsSplit/1000000"], runs["LevelQueryVsSplit/1000"]
+print(f"level query, 1,000,000 against 1,000 records: {big['measured_ms'] / small['measured_ms']:.0f} "
+      "times the time (linear: 1000)")
 PY
