@@ -23,6 +23,10 @@ enum class Field : std::size_t {
 
 inline constexpr std::size_t kFieldCount = 11;
 
+/// @brief The language of a message: the windows speak Arabic; the scale-file tool speaks
+/// English where the user's locale is not Arabic.
+enum class Language { Arabic, English };
+
 /// @brief Key fields are read as numbers by the scan and compared by the queries; display
 /// fields are shown as they stand.
 enum class FieldKind { Key, Display };
@@ -31,6 +35,7 @@ struct FieldInfo {
     Field field;
     std::string_view name;  // the caption a clerk knows it by
     FieldKind kind;
+    std::string_view englishName;
 };
 
 /// @brief Every field in file order, with its Arabic name and kind.
@@ -42,7 +47,10 @@ constexpr std::size_t IndexOf(Field field) { return static_cast<std::size_t>(fie
 /// @brief The field's line in its record, from 1, as messages name it.
 constexpr std::size_t LineOf(Field field) { return IndexOf(field) + 1; }
 
-inline std::string_view NameOf(Field field) { return Fields()[IndexOf(field)].name; }
+inline std::string_view NameOf(Field field, Language language = Language::Arabic) {
+    const FieldInfo& info = Fields()[IndexOf(field)];
+    return language == Language::Arabic ? info.name : info.englishName;
+}
 
 inline bool IsKey(Field field) { return Fields()[IndexOf(field)].kind == FieldKind::Key; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <system_error>
 #include <variant>
 
@@ -41,14 +42,62 @@ std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& v
     return encoded;
 }
 
-bool WriteLine(std::FILE* file, std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-           std::fwrite("\r\n", 1, 2, file) == 2;
-}
-
 RewriteRefusal Refused(RewriteFault fault) { return RewriteRefusal{.fault = fault}; }
 
 }  // namespace
+
+std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& target,
+                                                const LineWriter& write,
+                                                std::chrono::milliseconds lockWait) {
+    // A linked file is replaced where it lies, so every link to it sees the change.
+    std::error_code error;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(target));
+    const auto file = exists ? std::filesystem::canonical(target, error)
+                             : std::filesystem::weakly_canonical(target, error);
+    if (error)
+        return exists ? RewriteError(ScanError{.fault = ScanFault::Missing})
+                      : RewriteError(Refused(RewriteFault::CannotWrite));
+    const auto lock = FolderLock::Take(file.parent_path(), lockWait);
+    if (!lock) return Refused(RewriteFault::Busy);
+    if (exists) {
+        if (const auto opened = OpenRegularFile(file); std::holds_alternative<OpenFault>(opened)) {
+            const auto fault = std::get<OpenFault>(opened);
+            return ScanError{.fault = fault == OpenFault::NotRegular ? ScanFault::NotRegular
+                                                                     : ScanFault::CannotOpen};
+        }
+        if (!MayReplace(file)) return Refused(RewriteFault::ReadOnly);
+    }
+
+    // A "2.txt" left by a rewrite that was cut off, or put there as a link, is only a name to
+    // take away: removing it never touches what a link points at.
+    const auto temporary = file.parent_path() / "2.txt";
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary))) {
+        return Refused(RewriteFault::CannotWrite);
+    }
+    std::filesystem::remove(temporary, error);
+    if (error) return Refused(RewriteFault::CannotWrite);
+    FilePtr output = CreateFileLike(temporary, file);
+    if (!output) return Refused(RewriteFault::CannotWrite);
+
+    const auto lineWriter = [&output](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size() &&
+               std::fwrite("\r\n", 1, 2, output.get()) == 2;
+    };
+    auto refused = write(lineWriter);
+    // The data reaches the disk before the new file takes the old one's name.
+    const bool written = !refused && FlushToDisk(output.get());
+    const bool closed = std::fclose(output.release()) == 0;
+    if (!written || !closed) {
+        std::filesystem::remove(temporary, error);
+        if (refused) return refused;
+        return Refused(RewriteFault::CannotWrite);
+    }
+    if (!MoveFileOver(temporary, file)) {
+        std::filesystem::remove(temporary, error);
+        return Refused(RewriteFault::CannotReplace);
+    }
+    return std::nullopt;
+}
 
 std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFolder,
                                           std::int16_t job, std::int16_t level, std::int16_t degree,
@@ -57,52 +106,25 @@ std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFo
     auto encoded = EncodeValues(values);
     if (auto* refusal = std::get_if<RewriteRefusal>(&encoded)) return *refusal;
     const auto& newLines = std::get<EncodedValues>(encoded);
-
-    // A linked scale file is rewritten where it lies, so every link to it sees the change.
-    std::error_code error;
-    const auto scaleFile = std::filesystem::canonical(ScaleFilePath(programFolder), error);
-    if (error) return ScanError{.fault = ScanFault::Missing};
-    const auto lock = FolderLock::Take(scaleFile.parent_path(), lockWait);
-    if (!lock) return Refused(RewriteFault::Busy);
-    if (const auto opened = OpenRegularFile(scaleFile); std::holds_alternative<OpenFault>(opened)) {
-        const auto fault = std::get<OpenFault>(opened);
-        return ScanError{.fault = fault == OpenFault::NotRegular ? ScanFault::NotRegular
-                                                                 : ScanFault::CannotOpen};
-    }
-    if (!MayReplace(scaleFile)) return Refused(RewriteFault::ReadOnly);
-
-    // A "2.txt" left by a rewrite that was cut off, or put there as a link, is only a name to
-    // take away: removing it never touches what a link points at.
-    const auto temporary = scaleFile.parent_path() / "2.txt";
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary))) {
-        return Refused(RewriteFault::CannotWrite);
-    }
-    std::filesystem::remove(temporary, error);
-    if (error) return Refused(RewriteFault::CannotWrite);
-    FilePtr output = CreateFileLike(temporary, scaleFile);
-    if (!output) return Refused(RewriteFault::CannotWrite);
-
-    bool written = true;
-    const auto scanError = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
-        const bool matches = record.job == job && record.level == level && record.degree == degree;
-        for (std::size_t i = 0; i < kFieldCount && written; ++i) {
-            written =
-                WriteLine(output.get(), matches && newLines[i] ? *newLines[i] : record.lines[i]);
-        }
-    });
-    // The data reaches the disk before the new file takes the scale file's name.
-    written = written && !scanError && FlushToDisk(output.get());
-    const bool closed = std::fclose(output.release()) == 0;
-    if (scanError || !written || !closed) {
-        std::filesystem::remove(temporary, error);
-        if (scanError) return *scanError;
-        return Refused(RewriteFault::CannotWrite);
-    }
-    if (!MoveFileOver(temporary, scaleFile)) {
-        std::filesystem::remove(temporary, error);
-        return Refused(RewriteFault::CannotReplace);
-    }
-    return std::nullopt;
+    const auto scaleFile = ScaleFilePath(programFolder);
+    // The rewrite never makes a scale file where there is none.
+    if (!std::filesystem::exists(scaleFile)) return ScanError{.fault = ScanFault::Missing};
+    return ReplaceFileContents(
+        scaleFile,
+        [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
+            bool written = true;
+            const auto scanError = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
+                const bool matches =
+                    record.job == job && record.level == level && record.degree == degree;
+                for (std::size_t i = 0; i < kFieldCount && written; ++i) {
+                    written = writeLine(matches && newLines[i] ? *newLines[i] : record.lines[i]);
+                }
+            });
+            if (scanError) return *scanError;
+            if (!written) return Refused(RewriteFault::CannotWrite);
+            return std::nullopt;
+        },
+        lockWait);
 }
 
 std::string DescribeRewriteError(const RewriteError& error) {

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "scale/field.h"
@@ -54,6 +56,11 @@ struct RewriteRefusal {
 /// file itself.
 using RewriteError = std::variant<RewriteRefusal, ScanError>;
 
+/// @brief Writes the new contents of a file a line at a time; each line gets CR LF. It answers
+/// why it stopped, or none when all went well.
+using LineWriter = std::function<std::optional<RewriteError>(
+    const std::function<bool(std::string_view line)>& writeLine)>;
+
 /// @brief How long a rewrite waits for another one of the same file to end.
 inline constexpr std::chrono::milliseconds kRewriteLockWait{3000};
 
@@ -67,6 +74,13 @@ std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFo
                                           std::int16_t job, std::int16_t level, std::int16_t degree,
                                           const NewFieldValues& values,
                                           std::chrono::milliseconds lockWait = kRewriteLockWait);
+
+/// @brief Puts new contents in the place of `target` as the rewrite does: under the lock of its
+/// folder, through a new "2.txt" beside the file a link points at, with that file's mode and
+/// owner, flushed to disk and renamed over it. A target that is not there yet is made.
+std::optional<RewriteError> ReplaceFileContents(
+    const std::filesystem::path& target, const LineWriter& write,
+    std::chrono::milliseconds lockWait = kRewriteLockWait);
 
 /// @brief The fault in words for the user, in Arabic.
 std::string DescribeRewriteError(const RewriteError& error);

@@ -117,8 +117,9 @@ std::optional<std::int16_t> DegreeValue(std::string_view text) {
     return WholeSixteenBit(*value);
 }
 
-std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
-                                       const std::function<void(const RawRecord&)>& onRecord) {
+std::optional<ScanError> ScanEveryRecord(
+    const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
+    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord) {
     auto opened = OpenRegularFile(file);
     if (const auto* fault = std::get_if<OpenFault>(&opened)) {
         switch (*fault) {
@@ -157,9 +158,18 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
         }
         record.firstLine = linesSoFar + 1;
         linesSoFar += kFieldCount;
-        if (auto fault = CheckKeyFields(record)) return fault;
+        if (auto fault = CheckKeyFields(record)) {
+            if (!onFaultyRecord(record, *fault)) return fault;
+            continue;
+        }
         onRecord(record);
     }
+}
+
+std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
+                                       const std::function<void(const RawRecord&)>& onRecord) {
+    return ScanEveryRecord(file, onRecord,
+                           [](const RawRecord&, const ScanError&) { return false; });
 }
 
 ScaleRecord ToScaleRecord(const RawRecord& raw) {
@@ -168,8 +178,34 @@ ScaleRecord ToScaleRecord(const RawRecord& raw) {
     return record;
 }
 
-std::string DescribeScanError(const ScanError& error) {
-    const std::string where = "في ملف البيانات awa، السطر " + std::to_string(error.line) + ": ";
+std::string DescribeScanError(const ScanError& error, Language language) {
+    const std::string line = std::to_string(error.line);
+    const std::string field(error.field ? NameOf(*error.field, language) : "");
+    if (language == Language::English) {
+        const std::string where = "scale file awa, line " + line + ": ";
+        switch (error.fault) {
+            case ScanFault::Missing:
+                return "the scale file awa cannot be opened: there is none";
+            case ScanFault::CannotOpen:
+                return "the scale file awa is there but may not be read";
+            case ScanFault::NotRegular:
+                return "the scale file awa is not a regular file";
+            case ScanFault::CannotRead:
+                return "the scale file awa could not be read at line " + line;
+            case ScanFault::LineTooLong:
+                return where + "the line is longer than " + std::to_string(kLongestLine) +
+                       " characters";
+            case ScanFault::NotANumber:
+                return where + "the " + field + " is not a number";
+            case ScanFault::DegreeOutOfRange:
+                return where + "the degree is not a whole number from -32768 to 32767";
+            case ScanFault::IncompleteRecord:
+                return where + "the last record is incomplete: " + std::to_string(error.linesRead) +
+                       " of 11 lines";
+        }
+        return {};
+    }
+    const std::string where = "في ملف البيانات awa، السطر " + line + ": ";
     switch (error.fault) {
         case ScanFault::Missing:
             return "تعذر فتح ملف البيانات awa";
@@ -177,12 +213,12 @@ std::string DescribeScanError(const ScanError& error) {
             return "ملف البيانات awa موجود لكن لا تمكن قراءته (لا يسمح بفتحه)";
         case ScanFault::NotRegular:
             return "ملف البيانات awa ليس ملفا عاديا، فلا يقرأ";
+        case ScanFault::CannotRead:
+            return "تعذرت قراءة ملف البيانات awa عند السطر " + line;
         case ScanFault::LineTooLong:
             return where + "السطر أطول من " + std::to_string(kLongestLine) + " حرف";
-        case ScanFault::CannotRead:
-            return "تعذرت قراءة ملف البيانات awa عند السطر " + std::to_string(error.line);
         case ScanFault::NotANumber:
-            return where + std::string(error.field ? NameOf(*error.field) : "") + " ليس رقما";
+            return where + field + " ليس رقما";
         case ScanFault::DegreeOutOfRange:
             return where + "الدرجة ليست عددا صحيحا بين -32768 و32767";
         case ScanFault::IncompleteRecord:

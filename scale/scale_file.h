@@ -75,10 +75,17 @@ std::optional<std::int16_t> DegreeValue(std::string_view text);
 std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
                                        const std::function<void(const RawRecord&)>& onRecord);
 
+/// @brief As ScanScaleFile, but a record whose key fields fail goes to `onFaultyRecord` with its
+/// fault, and the scan goes on while that answers true. Faults of the file itself (it cannot be
+/// read, a line too long, a record cut short) still end the scan.
+std::optional<ScanError> ScanEveryRecord(
+    const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
+    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord);
+
 /// @brief The record's fields in UTF-8.
 ScaleRecord ToScaleRecord(const RawRecord& raw);
 
-/// @brief The fault in words for the user, in Arabic, naming the line of the file.
-std::string DescribeScanError(const ScanError& error);
+/// @brief The fault in words for the user, naming the line of the file.
+std::string DescribeScanError(const ScanError& error, Language language = Language::Arabic);
 
 }  // namespace nuvaro

@@ -33,7 +33,8 @@ enum class OpenFault {
 std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path);
 
 /// @brief Creates `file` as a new regular file for writing: never an existing name, never
-/// through a link. It gets the mode of `likeFile`, and its owner where the process may set it.
+/// through a link. It gets the mode of `likeFile`, and its owner where the process may set it;
+/// where there is no `likeFile`, the mode any new file gets.
 FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile);
 
 /// @brief Whether the user may replace the contents of `file`: a file marked read-only is not

@@ -71,20 +71,22 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
 
 FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile) {
     struct stat like {};
-    if (::stat(likeFile.c_str(), &like) != 0) return nullptr;
+    const bool hasLike = ::stat(likeFile.c_str(), &like) == 0;
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+                          hasLike ? S_IRUSR | S_IWUSR : 0666);
     if (fd < 0) return nullptr;
-    // Owner first, as a change of owner clears the set-id bits; where the process may not give
-    // the owner (or the group) away, the file stays its own, like any file it creates. The
-    // umask does not apply to fchmod.
-    const bool ownerKept = ::fchown(fd, like.st_uid, like.st_gid) == 0 ||
-                           ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0;
-    static_cast<void>(ownerKept);
-    if (::fchmod(fd, like.st_mode & 07777) != 0) {
-        ::close(fd);
-        ::unlink(file.c_str());
-        return nullptr;
+    if (hasLike) {
+        // Owner first, as a change of owner clears the set-id bits; where the process may not
+        // give the owner (or the group) away, the file stays its own, like any file it
+        // creates. The umask does not apply to fchmod.
+        const bool ownerKept = ::fchown(fd, like.st_uid, like.st_gid) == 0 ||
+                               ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) == 0;
+        static_cast<void>(ownerKept);
+        if (::fchmod(fd, like.st_mode & 07777) != 0) {
+            ::close(fd);
+            ::unlink(file.c_str());
+            return nullptr;
+        }
     }
     std::FILE* stream = ::fdopen(fd, "wb");
     if (!stream) {

@@ -61,8 +61,8 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
 }
 
 FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile) {
-    const DWORD like = GetFileAttributesW(likeFile.c_str());
-    if (like == INVALID_FILE_ATTRIBUTES) return nullptr;
+    DWORD like = GetFileAttributesW(likeFile.c_str());
+    if (like == INVALID_FILE_ATTRIBUTES) like = FILE_ATTRIBUTE_NORMAL;  // a file made anew
     // CREATE_NEW never opens what is there, a link included.
     const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       like & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE |
