@@ -52,8 +52,9 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
     // A linked file is replaced where it lies, so every link to it sees the change.
     std::error_code error;
     const bool exists = std::filesystem::exists(std::filesystem::symlink_status(target));
-    const auto file = exists ? std::filesystem::canonical(target, error)
-                             : std::filesystem::weakly_canonical(target, error);
+    const auto file =
+        exists ? std::filesystem::canonical(target, error)
+               : std::filesystem::weakly_canonical(std::filesystem::absolute(target), error);
     if (error)
         return exists ? RewriteError(ScanError{.fault = ScanFault::Missing})
                       : RewriteError(Refused(RewriteFault::CannotWrite));
@@ -127,12 +128,39 @@ std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFo
         lockWait);
 }
 
-std::string DescribeRewriteError(const RewriteError& error) {
+std::string DescribeRewriteError(const RewriteError& error, Language language) {
+    const bool arabic = language == Language::Arabic;
     if (const auto* scan = std::get_if<ScanError>(&error)) {
-        return "لم يحفظ السجل: " + DescribeScanError(*scan);
+        return (arabic ? "لم يحفظ السجل: " : "nothing was saved: ") +
+               DescribeScanError(*scan, language);
     }
     const auto& refusal = std::get<RewriteRefusal>(error);
-    const std::string field(refusal.field ? NameOf(*refusal.field) : "");
+    const std::string field(refusal.field ? NameOf(*refusal.field, language) : "");
+    if (!arabic) {
+        switch (refusal.fault) {
+            case RewriteFault::LineEndInValue:
+                return "not saved: the new " + field + " holds a line end";
+            case RewriteFault::NotANumber:
+                return "not saved: the new " + field + " is not a number";
+            case RewriteFault::NotInCodePage:
+                return "not saved: the new " + field +
+                       " holds a character the scale file cannot hold";
+            case RewriteFault::KeyOfRecord:
+                return "not saved: the " + field + " names the record and does not change";
+            case RewriteFault::Busy:
+                return "not saved: the scale file is being changed elsewhere; try again shortly";
+            case RewriteFault::ReadOnly:
+                return "not saved: the scale file is read-only or you may not change it; it is "
+                       "as it was";
+            case RewriteFault::CannotWrite:
+                return "not saved: the temporary file 2.txt could not be written; the scale "
+                       "file is as it was";
+            case RewriteFault::CannotReplace:
+                return "not saved: the new file could not take the scale file's place; the "
+                       "scale file is as it was";
+        }
+        return {};
+    }
     switch (refusal.fault) {
         case RewriteFault::LineEndInValue:
             return "لا يحفظ السجل: في خانة " + field + " سطر جديد";

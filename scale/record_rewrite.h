@@ -82,7 +82,7 @@ std::optional<RewriteError> ReplaceFileContents(
     const std::filesystem::path& target, const LineWriter& write,
     std::chrono::milliseconds lockWait = kRewriteLockWait);
 
-/// @brief The fault in words for the user, in Arabic.
-std::string DescribeRewriteError(const RewriteError& error);
+/// @brief The fault in words for the user.
+std::string DescribeRewriteError(const RewriteError& error, Language language = Language::Arabic);
 
 }  // namespace nuvaro

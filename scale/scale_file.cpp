@@ -30,7 +30,9 @@ std::optional<std::int16_t> WholeSixteenBit(double value) {
     return static_cast<std::int16_t>(value);
 }
 
-std::optional<ScanError> CheckKeyFields(RawRecord& record) {
+}  // namespace
+
+std::optional<ScanError> ReadKeyFields(RawRecord& record) {
     std::array<double, kFieldCount> values{};
     for (const FieldInfo& info : Fields()) {
         if (info.kind != FieldKind::Key) continue;
@@ -50,8 +52,6 @@ std::optional<ScanError> CheckKeyFields(RawRecord& record) {
     record.netSalary = values[IndexOf(Field::NetSalary)];
     return std::nullopt;
 }
-
-}  // namespace
 
 std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder) {
     return programFolder / "awa";
@@ -158,7 +158,7 @@ std::optional<ScanError> ScanEveryRecord(
         }
         record.firstLine = linesSoFar + 1;
         linesSoFar += kFieldCount;
-        if (auto fault = CheckKeyFields(record)) {
+        if (auto fault = ReadKeyFields(record)) {
             if (!onFaultyRecord(record, *fault)) return fault;
             continue;
         }

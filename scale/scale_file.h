@@ -70,6 +70,10 @@ std::optional<double> KeyFieldValue(std::string_view text);
 /// @brief Reads a degree as the 16-bit whole number it must be; none otherwise.
 std::optional<std::int16_t> DegreeValue(std::string_view text);
 
+/// @brief Reads and checks the key fields of a record whose lines are set, as the scan does,
+/// and puts their values into it; the fault names the line from `firstLine` on.
+std::optional<ScanError> ReadKeyFields(RawRecord& record);
+
 /// @brief One pass over the whole scale file in file order, handing every record to
 /// `onRecord`. Stops at the first fault and returns it; records before it were delivered.
 std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
