@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$1
 shots=$2
-for tool in xvfb-run xdotool /usr/bin/import; do
+for tool in xvfb-run xdotool /usr/bin/import pdftoppm; do
   if ! command -v "$tool" >/dev/null; then
     echo "real-display check skipped: $tool is not installed"
     exit 0
@@ -24,6 +24,8 @@ done >"$folder/awa"
 
 export folder shots
 export QT_QPA_PLATFORM=xcb  # a real X server, whatever the tests around it use
+export HOME=$folder         # the documents folder the PDF goes to
+mkdir -p "$folder/Documents"
 xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   "$folder/nuvaro" 2>"$folder/log" &
   pid=$!
@@ -43,6 +45,11 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   click 500 26; key Down Up          # job list: the teacher
   click 500 50; key Down Up          # level list: the first level
   shot main-list
+  click 300 150; key shift+F10 Down Down Return   # the menu of the list: save as PDF
+  key Return                         # the confirmation
+  pdf=$(ls "$HOME"/Documents/*.pdf 2>/dev/null | head -n 1)
+  [ -n "$pdf" ] || { echo "no PDF of the list was saved"; exit 1; }
+  pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$shots/list-pdf-page1"
   click 280 41                       # details view
   click 500 74; key Down             # degree 2
   click 190 278; key Down Down Down  # pension for 23 years

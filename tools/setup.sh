@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config python3 clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcsv-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-  xvfb xauth xdotool imagemagick strace dpkg-dev
+  xvfb xauth xdotool imagemagick strace dpkg-dev poppler-utils
   fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
 )
 [ $# -gt 0 ] && packages=("$@")

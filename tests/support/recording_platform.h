@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBuffer>
 #include <QList>
+#include <QPdfWriter>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -39,6 +41,16 @@ class RecordingPlatform final : public Platform {
     }
     void ActivateArabicKeyboardLayout() override { calls << QStringLiteral("keyboard"); }
     void EndProgram() override { calls << QStringLiteral("end"); }
+    // Nothing reaches a printer: the pages are painted into a PDF kept in memory.
+    void Print(const QString& title,
+               const std::function<void(QPagedPaintDevice&)>& paintPages) override {
+        calls << QStringLiteral("print");
+        printed << title;
+        QBuffer pdf(&printedPdf);
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        paintPages(writer);
+    }
 
     /// The messages shown so far, forgotten once taken.
     QList<Message> TakeMessages() { return std::exchange(messages, {}); }
@@ -47,6 +59,8 @@ class RecordingPlatform final : public Platform {
     QList<QUrl> opened;
     QStringList clipboard;
     QStringList calls;
+    QStringList printed;
+    QByteArray printedPdf;
     std::function<void()> whileMessageShows;
 
   private:

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -60,5 +62,14 @@ void DesktopPlatform::ActivateArabicKeyboardLayout() {
 }
 
 void DesktopPlatform::EndProgram() { QCoreApplication::exit(0); }
+
+void DesktopPlatform::Print(const QString& title,
+                            const std::function<void(QPagedPaintDevice&)>& paintPages) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    if (dialog.exec() == QDialog::Accepted) paintPages(printer);
+}
 
 }  // namespace nuvaro

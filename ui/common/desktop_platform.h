@@ -14,6 +14,8 @@ class DesktopPlatform final : public Platform {
     void SetClipboardText(const QString& text) override;
     void ActivateArabicKeyboardLayout() override;
     void EndProgram() override;
+    void Print(const QString& title,
+               const std::function<void(QPagedPaintDevice&)>& paintPages) override;
 };
 
 }  // namespace nuvaro

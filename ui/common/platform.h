@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
+
+class QPagedPaintDevice;
 
 namespace nuvaro {
 
@@ -27,6 +30,10 @@ class Platform {
     virtual void ActivateArabicKeyboardLayout() = 0;
     /// Ends the program at once.
     virtual void EndProgram() = 0;
+    /// Asks the user for a printer in the system's print dialog and, unless the dialog is
+    /// cancelled, paints the document's pages on it.
+    virtual void Print(const QString& title,
+                       const std::function<void(QPagedPaintDevice&)>& paintPages) = 0;
 };
 
 /// The title of a message box given none of its own.

@@ -1,8 +1,13 @@
 #include "ui/main/form1.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QShortcut>
 #include <QTimer>
 
 #include "calc/numbers.h"
@@ -13,6 +18,7 @@
 #include "ui/common/colours.h"
 #include "ui/common/level_model.h"
 #include "ui/common/link_label.h"
+#include "ui/common/page_layout.h"
 #include "ui/common/pick_list.h"
 #include "ui/common/pictures.h"
 #include "ui/common/platform.h"
@@ -95,6 +101,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
                   {m_ui->Label37, m_ui->Label38, m_ui->Label39});
     ConnectHandlers();
     NameControlsAfterCaptions();
+    SetUpPrinting();
 }
 
 Form1::~Form1() = default;
@@ -217,6 +224,7 @@ void Form1::PickJob() {
     m_ui->Text7->setEnabled(false);
     m_ui->Command3->setEnabled(false);
     m_ui->Command5->setEnabled(false);
+    EnablePrinting();
     if (const JobType* job = FindJobByName(ToUtf8(m_ui->Combo3->currentText()))) {
         m_ui->Combo1->clear();
         for (const auto name : job->levelNames) m_ui->Combo1->addItem(ToQString(name));
@@ -242,6 +250,7 @@ void Form1::PickLevel() {
     m_ui->Text7->setEnabled(true);
     m_ui->Command3->setEnabled(true);
     m_ui->Command5->setEnabled(true);
+    EnablePrinting();
     if (const auto code = LevelCodeOf(ToUtf8(m_ui->Combo1->currentText()))) {
         m_degreeModel->SetRows(nullptr);
         m_selection.SelectedLevel = *code;
@@ -459,7 +468,7 @@ void Form1::CalculateLiquidation() {
 
 // ---- Export, copy and rewrite ----
 
-QString Form1::ListExportText(ExportVariant variant) const {
+std::pair<QStringList, QStringList> Form1::ListCaptionsAndRows() const {
     QStringList rows;
     const QAbstractItemModel* list = m_ui->List1->model();
     rows.reserve(list->rowCount());
@@ -470,29 +479,43 @@ QString Form1::ListExportText(ExportVariant variant) const {
           m_ui->Label5, m_ui->Label33, m_ui->Label32}) {
         captions << caption->text();
     }
+    return {captions, rows};
+}
+
+QString Form1::ListExportText(ExportVariant variant) const {
+    const auto [captions, rows] = ListCaptionsAndRows();
     return ExportText(m_ui->Label14->text(), captions, rows, variant);
+}
+
+std::optional<QString> Form1::ExportPath(const QString& name, const QString& extension) {
+    // "اكتب سم الملف", without the alif, is the box's stored prompt as it has always been.
+    if (name.isEmpty() || name == QStringLiteral("اكتب سم الملف")) {
+        m_platform.ShowMessage(QStringLiteral("اكتب اسم للملف"), kSorry);
+        return std::nullopt;
+    }
+    // The typed name must not lead the file out of the export folder, nor fail on Windows.
+    if (!IsPlainFileName(name)) {
+        m_platform.ShowMessage(
+            QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / \\ : * ? \" < > | وليس اسم "
+                           "جهاز مثل CON أو NUL"),
+            kSorry);
+        return std::nullopt;
+    }
+    const QString folder = m_platform.ExportFolder();
+    if (folder.isEmpty()) {
+        m_platform.ShowMessage(
+            QStringLiteral("لم يعرف مجلد المستندات لهذا المستخدم، فلم يكتب الملف"), kSorry);
+        return std::nullopt;
+    }
+    QDir().mkpath(folder);  // a failure shows as the file's own
+    return QDir(folder).filePath(name + extension);
 }
 
 void Form1::WriteListToFile() {
     const QString name = m_ui->Text7->text();
-    // "اكتب سم الملف", without the alif, is the box's stored prompt as it has always been.
-    if (name.isEmpty() || name == QStringLiteral("اكتب سم الملف")) {
-        return m_platform.ShowMessage(QStringLiteral("اكتب اسم للملف"), kSorry);
-    }
-    // The typed name must not lead the file out of the export folder, nor fail on Windows.
-    if (!IsPlainFileName(name)) {
-        return m_platform.ShowMessage(
-            QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / \\ : * ? \" < > | وليس اسم "
-                           "جهاز مثل CON أو NUL"),
-            kSorry);
-    }
-    const QString folder = m_platform.ExportFolder();
-    if (folder.isEmpty()) {
-        return m_platform.ShowMessage(
-            QStringLiteral("لم يعرف مجلد المستندات لهذا المستخدم، فلم يكتب الملف"), kSorry);
-    }
-    QDir().mkpath(folder);  // a failure shows as the file's own below
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".txt"));
+    const auto exportPath = ExportPath(name, QStringLiteral(".txt"));
+    if (!exportPath) return;
+    const QString& path = *exportPath;
     const QByteArray bytes =
         ExportFileBytes(ListExportText(ExportVariant::File) + QStringLiteral("\r\n"));
     QFile file(path);
@@ -516,6 +539,101 @@ void Form1::WriteListToFile() {
             QStringLiteral("تعذرت الكتابة في الملف ") + QDir::toNativeSeparators(path), kSorry);
     }
     m_platform.OpenWithShell(QUrl::fromLocalFile(path));
+}
+
+PageFooter Form1::Footer() const { return {QStringLiteral("نوفارو"), QDate::currentDate()}; }
+
+void Form1::PaintList(QPagedPaintDevice& device) const {
+    const auto [captions, rows] = ListCaptionsAndRows();
+    PaintScaleList(device, m_ui->Label14->text(), captions, rows, Footer());
+}
+
+void Form1::PaintShownStatement(QPagedPaintDevice& device) const {
+    QList<QPair<QString, QString>> details;
+    for (const auto& [box, field] : DetailBoxes()) {
+        details.append({box->accessibleName(), box->text()});
+    }
+    PaintStatement(device, m_ui->Label17->text(), details, m_ui->Label28->text(),
+                   m_ui->Label29->text(), Footer());
+}
+
+void Form1::SavePdf(const QString& name, void (Form1::*paint)(QPagedPaintDevice&) const) {
+    const auto path = ExportPath(name, QStringLiteral(".pdf"));
+    if (!path) return;
+    QFile::remove(*path);
+    {
+        QPdfWriter writer(*path);
+        writer.setCreator(QStringLiteral("نوفارو"));
+        writer.setTitle(name);
+        (this->*paint)(writer);
+    }
+    // QPdfWriter tells of no failure: the file it leaves is the proof.
+    if (QFileInfo(*path).size() == 0) {
+        QFile::remove(*path);
+        return m_platform.ShowMessage(
+            QStringLiteral("تعذر إنشاء الملف ") + QDir::toNativeSeparators(*path), kSorry);
+    }
+    m_platform.ShowMessage(
+        QStringLiteral("تم حفظ ملف PDF باسم ") + name + QStringLiteral(" في مجلد المستندات"),
+        ApplicationTitle());
+    m_platform.OpenWithShell(QUrl::fromLocalFile(*path));
+}
+
+QString Form1::StatementName() const {
+    return m_ui->Text7->text() + QStringLiteral(" الدرجة ") + m_ui->Text6->text();
+}
+
+void Form1::SetUpPrinting() {
+    const auto action = [this](const char* name, const QString& text, auto handler) {
+        auto* created = new QAction(text, this);
+        created->setObjectName(QString::fromLatin1(name));
+        connect(created, &QAction::triggered, this, handler);
+        return created;
+    };
+    m_printList = action("PrintList", QStringLiteral("طباعة…"), [this] {
+        m_platform.Print(m_ui->Label14->text(),
+                         [this](QPagedPaintDevice& device) { PaintList(device); });
+    });
+    m_saveListPdf = action("SaveListPdf", QStringLiteral("حفظ بصيغة PDF"),
+                           [this] { SavePdf(m_ui->Text7->text(), &Form1::PaintList); });
+    m_printStatement = action("PrintStatement", QStringLiteral("طباعة…"), [this] {
+        m_platform.Print(m_ui->Label17->text(),
+                         [this](QPagedPaintDevice& device) { PaintShownStatement(device); });
+    });
+    m_saveStatementPdf = action("SaveStatementPdf", QStringLiteral("حفظ بصيغة PDF"),
+                                [this] { SavePdf(StatementName(), &Form1::PaintShownStatement); });
+    EnablePrinting();
+    connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::EnablePrinting);
+    // A context menu by right click, by the Menu key, or by Shift+F10.
+    const auto offerMenu = [this](QWidget* widget, const QList<QAction*>& actions) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this,
+                [this, widget, actions](QPoint at) {
+                    EnablePrinting();
+                    QMenu menu(this);
+                    menu.setLayoutDirection(Qt::RightToLeft);
+                    menu.addActions(actions);
+                    menu.exec(widget->mapToGlobal(at));
+                });
+        auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), widget);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, widget,
+                [widget] { emit widget->customContextMenuRequested(widget->rect().center()); });
+    };
+    offerMenu(m_ui->List1, {m_printList, m_saveListPdf});
+    for (QWidget* statement :
+         std::initializer_list<QWidget*>{m_ui->Label17, m_ui->Label28, m_ui->Label29}) {
+        offerMenu(statement, {m_printStatement, m_saveStatementPdf});
+    }
+}
+
+void Form1::EnablePrinting() {
+    // The list is printed while a level is chosen, as it is exported; a statement while a row
+    // is on show.
+    m_printList->setEnabled(m_ui->Command3->isEnabled());
+    m_saveListPdf->setEnabled(m_ui->Command3->isEnabled());
+    m_printStatement->setEnabled(!m_ui->Text1->text().isEmpty());
+    m_saveStatementPdf->setEnabled(!m_ui->Text1->text().isEmpty());
 }
 
 void Form1::CopyList() {

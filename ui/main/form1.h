@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "scale/field.h"
@@ -12,7 +14,9 @@
 namespace Ui {
 class Form1;
 }
+class QAction;
 class QLineEdit;
+class QPagedPaintDevice;
 
 namespace nuvaro {
 
@@ -22,6 +26,7 @@ struct ProgramState;
 class LevelModel;
 class LevelRows;
 struct ScaleRecord;
+struct PageFooter;
 struct ScanError;
 enum class ExportVariant;
 
@@ -87,8 +92,19 @@ class Form1 final : public QWidget {
     bool ShowAmount(QLineEdit* box, double amount);
     void ShowResult(const QString& heading, const QColor& colour, const QString& sentence);
 
-    // Export, copy and rewrite
+    // Export, copy, print and rewrite
+    std::pair<QStringList, QStringList> ListCaptionsAndRows() const;
     QString ListExportText(ExportVariant variant) const;
+    /// The path of an export file in the documents folder; none, with the message said, when
+    /// the typed name will not do.
+    std::optional<QString> ExportPath(const QString& name, const QString& extension);
+    void SetUpPrinting();
+    void EnablePrinting();
+    PageFooter Footer() const;
+    void PaintList(QPagedPaintDevice& device) const;
+    void PaintShownStatement(QPagedPaintDevice& device) const;
+    QString StatementName() const;
+    void SavePdf(const QString& name, void (Form1::*paint)(QPagedPaintDevice&) const);
     void WriteListToFile();
     void CopyList();
     void RewriteShownRecord();
@@ -104,6 +120,10 @@ class Form1 final : public QWidget {
     LevelModel* m_degreeModel;
     LevelModel* m_salaryModel;
     LevelModel* m_netModel;
+    QAction* m_printList = nullptr;
+    QAction* m_saveListPdf = nullptr;
+    QAction* m_printStatement = nullptr;
+    QAction* m_saveStatementPdf = nullptr;
     bool m_activated = false;
     // True while the detail boxes hold the record a lookup by degree found, the one state in
     // which they can be written back to the scale file.
