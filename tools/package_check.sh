@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package in the given build folder, unpacks it into a temporary root, and
-# starts the unpacked program headless far enough to see it open its scale file.
+# Builds the Debian package in the given build folder and checks it as a well-kept desktop
+# package: lintian without errors or warnings, the desktop entry and the AppStream metadata
+# valid, the scale file a configuration file that an administration's change outlives when the
+# package is installed again (in a scratch root), and the unpacked program looking for its
+# scale file beside itself.
 # Usage: package_check.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
-for tool in cpack dpkg-deb strace; do
+for tool in cpack dpkg-deb dpkg strace lintian desktop-file-validate appstreamcli; do
   if ! command -v "$tool" >/dev/null; then
     echo "package check skipped: $tool is not installed"
     exit 0
@@ -13,19 +16,56 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/out/nuvaro*.deb)
-dpkg-deb -I "$deb" | grep -E 'Depends:.*libqt6widgets6.*fonts-hosny-amiri|Depends:.*fonts-hosny-amiri.*libqt6widgets6' >/dev/null ||
-  { echo "the package does not depend on Qt and the fonts:"; dpkg-deb -I "$deb"; exit 1; }
+deb=$(ls "$work"/out/nuvaro_*_amd64.deb)
+fail() { echo "package check: $*"; exit 1; }
+
+control=$(dpkg-deb -f "$deb")
+grep -q '^Depends:.*libqt6widgets6.*fonts-hosny-amiri' <<<"$control" ||
+  grep -q '^Depends:.*fonts-hosny-amiri.*libqt6widgets6' <<<"$control" ||
+  fail "the package does not depend on Qt and the fonts: $control"
+grep -q 'qt6-qpa-plugins' <<<"$control" && fail "the package depends on qt6-qpa-plugins"
+grep -q '^Recommends: qt6-translations-l10n' <<<"$control" || fail "Qt's translations are not recommended"
+
+lintian -I -E --pedantic "$deb" >"$work/lintian" 2>&1 || true
+if grep -E '^[EW]: ' "$work/lintian"; then fail "lintian reports errors or warnings"; fi
+
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for file in usr/lib/nuvaro/nuvaro usr/lib/nuvaro/awa usr/bin/nuvaro \
-            usr/share/applications/nuvaro.desktop usr/share/icons/hicolor/32x32/apps/nuvaro.png; do
-  [ -e "$root/$file" ] || { echo "the package lacks /$file"; exit 1; }
+for file in usr/lib/nuvaro/nuvaro usr/bin/nuvaro usr/bin/nuvaro-scale etc/nuvaro/awa \
+            usr/share/applications/org.example.nuvaro.desktop \
+            usr/share/metainfo/org.example.nuvaro.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/nuvaro.svg \
+            usr/share/man/man1/nuvaro.1.gz usr/share/man/man1/nuvaro-scale.1.gz \
+            usr/share/doc/nuvaro/copyright usr/share/doc/nuvaro/changelog.Debian.gz; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
-grep -q '^Name\[ar\]=' "$root/usr/share/applications/nuvaro.desktop"
-# Started through its link on the PATH, the program must open the scale file of its own folder.
+for size in 16 32 48 64 128 256; do
+  [ -e "$root/usr/share/icons/hicolor/${size}x$size/apps/nuvaro.png" ] || fail "no icon of $size px"
+done
+[ "$(readlink "$root/usr/lib/nuvaro/awa")" = /etc/nuvaro/awa ] ||
+  fail "/usr/lib/nuvaro/awa is not a link to /etc/nuvaro/awa"
+grep -q '^Name\[ar\]=' "$root/usr/share/applications/org.example.nuvaro.desktop"
+desktop-file-validate "$root/usr/share/applications/org.example.nuvaro.desktop"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.example.nuvaro.metainfo.xml" >/dev/null
+
+# Installed into a scratch root, changed, installed again: the administration's file stays.
+scratch=$work/scratch
+mkdir -p "$scratch/var/lib/dpkg/info" "$scratch/var/lib/dpkg/updates" "$scratch/var/lib/dpkg/triggers"
+touch "$scratch/var/lib/dpkg/status" "$scratch/var/lib/dpkg/available"
+install_package() {
+  dpkg --root="$scratch" --force-depends --force-script-chrootless --force-confdef --force-confold \
+    --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not install it"; }
+}
+install_package
+dpkg --root="$scratch" -s nuvaro | grep -q '^ /etc/nuvaro/awa ' || fail "/etc/nuvaro/awa is no conffile"
+printf '1\r\n1\r\n1\r\n9999\r\n' >"$scratch/etc/nuvaro/awa"
+install_package
+grep -q 9999 "$scratch/etc/nuvaro/awa" || fail "installing again overwrote the administration's scale file"
+
+# Started through its link on the PATH, the program looks for the scale file beside itself.
 QT_QPA_PLATFORM=offscreen strace -f -e trace=openat -o "$work/trace" \
   timeout 5 "$root/usr/bin/nuvaro" >/dev/null 2>&1 || true
-grep -E "openat\(.*\"$root/usr/lib/nuvaro/awa\", O_RDONLY.*\) = [0-9]+" "$work/trace" >/dev/null ||
-  { echo "the installed program did not open its scale file:"; grep awa "$work/trace" || true; exit 1; }
-echo "package $(basename "$deb") installs and its program finds its scale file"
+grep -F "\"$root/usr/lib/nuvaro/awa\"" "$work/trace" >/dev/null ||
+  { grep awa "$work/trace" || true; fail "the installed program did not look for its scale file"; }
+"$root/usr/bin/nuvaro" --version | grep -q '^nuvaro 4.0$' || fail "nuvaro --version"
+echo "package $(basename "$deb") passes lintian, keeps its scale file on reinstall, and its program finds it"

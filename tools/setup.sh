@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcsv-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   xvfb xauth xdotool imagemagick strace dpkg-dev poppler-utils
+  lintian desktop-file-utils appstream qt6-gtk-platformtheme
   fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
 )
 [ $# -gt 0 ] && packages=("$@")

@@ -32,16 +32,76 @@ QPixmap ArrowPicture() {
     return pixmap;
 }
 
-QIcon ProgramIcon() {
-    QPixmap pixmap = Transparent(32);
+namespace {
+
+// The icon, a small salary table, on a grid of 32: one drawing for the window's icon, the
+// desktop's pictures at every size and the scalable one.
+constexpr QRect kTable{2, 2, 27, 27};
+constexpr QRect kHeader{3, 3, 26, 6};
+constexpr int kFirstRowLine = 13;
+constexpr int kRowStep = 5;
+constexpr int kColumnLine = 15;
+const QColor kInk{0, 64, 0};
+const QColor kPaper{192, 255, 192};
+const QColor kHeaderInk{0, 128, 0};
+
+QPixmap IconPixmap(int size) {
+    QPixmap pixmap = Transparent(size);
     QPainter painter(&pixmap);
-    painter.setPen(QPen(QColor(0, 64, 0), 1));
-    painter.setBrush(QColor(192, 255, 192));
-    painter.drawRect(2, 2, 27, 27);
-    painter.fillRect(3, 3, 26, 6, QColor(0, 128, 0));
-    for (int y = 13; y < 29; y += 5) painter.drawLine(3, y, 28, y);
-    painter.drawLine(15, 9, 15, 28);
-    return QIcon(pixmap);
+    painter.scale(size / 32.0, size / 32.0);
+    painter.setPen(QPen(kInk, 1));
+    painter.setBrush(kPaper);
+    painter.drawRect(kTable);
+    painter.fillRect(kHeader, kHeaderInk);
+    for (int y = kFirstRowLine; y < kTable.bottom(); y += kRowStep) {
+        painter.drawLine(kHeader.left(), y, kTable.right() - 1, y);
+    }
+    painter.drawLine(kColumnLine, kHeader.bottom() + 1, kColumnLine, kTable.bottom());
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : kIconSizes) icon.addPixmap(IconPixmap(size));
+    return icon;
+}
+
+QPixmap ProgramIconPixmap(int size) { return IconPixmap(size); }
+
+QString ProgramIconSvg() {
+    const auto colour = [](const QColor& c) { return c.name(); };
+    QString lines;
+    for (int y = kFirstRowLine; y < kTable.bottom(); y += kRowStep) {
+        lines += QStringLiteral("  <line x1=\"%1.5\" y1=\"%2.5\" x2=\"%3.5\" y2=\"%2.5\"/>\n")
+                     .arg(kHeader.left())
+                     .arg(y)
+                     .arg(kTable.right() - 1);
+    }
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+               "viewBox=\"0 0 32 32\">\n"
+               " <rect x=\"%1.5\" y=\"%2.5\" width=\"%3\" height=\"%4\" fill=\"%5\" "
+               "stroke=\"%6\"/>\n"
+               " <rect x=\"%7\" y=\"%8\" width=\"%9\" height=\"%10\" fill=\"%11\"/>\n"
+               " <g stroke=\"%6\">\n%12"
+               "  <line x1=\"%13.5\" y1=\"%14\" x2=\"%13.5\" y2=\"%15.5\"/>\n"
+               " </g>\n"
+               "</svg>\n")
+        .arg(kTable.left())
+        .arg(kTable.top())
+        .arg(kTable.width())
+        .arg(kTable.height())
+        .arg(colour(kPaper), colour(kInk))
+        .arg(kHeader.left())
+        .arg(kHeader.top())
+        .arg(kHeader.width())
+        .arg(kHeader.height())
+        .arg(colour(kHeaderInk), lines)
+        .arg(kColumnLine)
+        .arg(kHeader.bottom() + 1)
+        .arg(kTable.bottom());
 }
 
 QCursor PointingHandPointer() {
