@@ -51,8 +51,8 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   [ -n "$pdf" ] || { echo "no PDF of the list was saved"; exit 1; }
   pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$shots/list-pdf-page1"
   click 280 41                       # details view
-  click 500 74; key Down             # degree 2
-  click 190 278; key Down Down Down  # pension for 23 years
+  click 500 74; key Down             # degree 1
+  click 190 278; key Down Down Down  # pension for 22 years
   shot main-details
   click 200 37                       # contractors link
   window "المتعاقدين"; at 191 123
@@ -65,6 +65,24 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   click 122 37                       # about link
   window "^Form3$"
   shot about
+  alive
+  kill "$pid"
+'
+# Once more by keyboard alone under a dark desktop theme: the job and the level. (The walk on to
+# a pension works by keys in the window tests; under Xvfb the view options do not yet answer
+# the arrow keys.)
+export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
+  "$folder/nuvaro" 2>"$folder/log" &
+  pid=$!
+  alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$folder/log"; exit 1; }; }
+  timeout 30 xdotool search --sync --onlyvisible --name "^Nuvaro$" >/dev/null ||
+    { echo "no main window came up"; exit 1; }
+  sleep 0.8
+  key() { xdotool key "$@"; sleep 0.3; alive; }
+  key Down                 # the first focus is the job list: the teacher
+  key Tab Down             # the level list: the first level
+  /usr/bin/import -window root "$shots/keyboard-dark.png"
   alive
   kill "$pid"
 '

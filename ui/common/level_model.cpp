@@ -18,9 +18,30 @@ int LevelModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant LevelModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (!index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
-    return ToQString(m_column ? m_rows->Text(row, *m_column) : m_rows->Row(row));
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return ToQString(m_column ? m_rows->Text(row, *m_column) : m_rows->Row(row));
+        case Qt::AccessibleTextRole: {
+            // A screen reader says each field with its column's caption.
+            if (m_column) return ToQString(m_rows->Text(row, *m_column));
+            QStringList spoken;
+            for (const Field column : kListColumns) {
+                spoken << ToQString(NameOf(column)) + QLatin1Char(' ') +
+                              ToQString(m_rows->Text(row, column));
+            }
+            return spoken.join(QStringLiteral("، "));
+        }
+        case Qt::TextAlignmentRole:
+            // The numbers of a pick list stand at its right edge, as in its edit field.
+            if (m_column)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+            return {};
+        default:
+            return {};
+    }
 }
 
 bool LevelModel::removeRows(int row, int count, const QModelIndex& parent) {

@@ -1,5 +1,6 @@
 #include "ui/common/link_label.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
@@ -9,12 +10,43 @@
 #include "ui/common/widget_look.h"
 
 namespace nuvaro {
+namespace {
+
+// A screen reader meets a link label as a link with its words as its name, which it can press.
+class AccessibleLink final : public QAccessibleWidget {
+  public:
+    explicit AccessibleLink(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+    QString text(QAccessible::Text kind) const override {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty()) {
+            return static_cast<const LinkLabel*>(widget())->text().trimmed();
+        }
+        return text;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) static_cast<LinkLabel*>(widget())->Activate();
+    }
+};
+
+QAccessibleInterface* AccessibleLinks(const QString& className, QObject* object) {
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className())) {
+        return new AccessibleLink(static_cast<LinkLabel*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleLinks), true);
+    static_cast<void>(accessible);
     setMouseTracking(true);
     setCursor(PointingHandPointer());
     setFocusPolicy(Qt::StrongFocus);
 }
+
+void LinkLabel::Activate() { emit clicked(); }
 
 void LinkLabel::mouseMoveEvent(QMouseEvent* event) {
     emit hovered();

@@ -15,6 +15,9 @@ class LinkLabel final : public QLabel {
   public:
     explicit LinkLabel(QWidget* parent = nullptr);
 
+    /// Acts as a click does.
+    void Activate();
+
   signals:
     void hovered();
     void clicked();

@@ -1,23 +1,48 @@
 #include "ui/common/pick_list.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace nuvaro {
 namespace {
 
 // Turning the mouse wheel over a closed list would step through its items and report each
-// as a pick; a pick comes from the list itself.
-class IgnoreWheel final : public QObject {
+// as a pick; a pick comes from the list itself. And while the list shows its prompt, no item
+// is current for the user: the first Down picks the first item, Up picks nothing.
+class PickKeys final : public QObject {
   public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
+    explicit PickKeys(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) return true;
+        if (event->type() != QEvent::KeyPress || !ShowsPrompt()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::AltModifier) return false;  // Alt+Down opens the list
+        if (key->key() == Qt::Key_Up) return true;
+        if (key->key() != Qt::Key_Down || m_combo->count() == 0) return false;
+        m_combo->setCurrentIndex(0);
+        m_combo->setEditText(m_combo->itemText(0));
+        emit m_combo->activated(0);
+        return true;
+    }
+
+  private:
+    bool ShowsPrompt() const {
+        return m_combo->currentIndex() < 0 ||
+               m_combo->currentText() != m_combo->itemText(m_combo->currentIndex());
+    }
+    QComboBox* m_combo;
 };
+
+// Marks a pick list whose items stand at the right edge.
+constexpr char kAlignRight[] = "nuvaroAlignRight";
 
 }  // namespace
 
 void MakePickOnly(QComboBox* combo) {
-    combo->installEventFilter(new IgnoreWheel(combo));
+    auto* keys = new PickKeys(combo);
+    combo->installEventFilter(keys);
+    combo->lineEdit()->installEventFilter(keys);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     // An editable combo box matches the typed text against its items when editing ends and
@@ -25,10 +50,23 @@ void MakePickOnly(QComboBox* combo) {
     QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
 }
 
+void AlignNumbersRight(QComboBox* combo) {
+    if (combo->layoutDirection() != Qt::RightToLeft) return;
+    combo->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    combo->setProperty(kAlignRight, true);
+}
+
 void ReplaceItemsKeepingText(QComboBox* combo, const QStringList& items) {
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(items);
+    if (combo->property(kAlignRight).toBool()) {
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setItemData(
+                i, QVariant::fromValue(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter),
+                Qt::TextAlignmentRole);
+        }
+    }
     combo->setEditText(text);
 }
 

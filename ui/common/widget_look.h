@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+#include <utility>
 
 namespace nuvaro {
 
@@ -11,9 +13,46 @@ namespace nuvaro {
 inline constexpr int kTwipsPerPixel = 15;
 constexpr int Pixels(int twips) { return twips / kTwipsPerPixel; }
 
+/// @brief Wherever the layout fixes a background colour (on a widget or on the frame it lies
+/// in), it fixes the text colour too: black where it names none, so no desktop palette puts
+/// light text on a pale background the layout chose.
+inline void FixTextOnFixedBackgrounds(QWidget* window) {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        QPalette palette = widget->palette();
+        bool changed = false;
+        for (const auto& [background, text] : {std::pair{QPalette::Window, QPalette::WindowText},
+                                               std::pair{QPalette::Base, QPalette::Text},
+                                               std::pair{QPalette::Button, QPalette::ButtonText}}) {
+            if (!palette.isBrushSet(QPalette::Active, background) ||
+                palette.isBrushSet(QPalette::Active, text)) {
+                continue;
+            }
+            palette.setColor(QPalette::Active, text, Qt::black);
+            palette.setColor(QPalette::Inactive, text, Qt::black);
+            palette.setColor(QPalette::Disabled, text, QColor(96, 96, 96));
+            changed = true;
+        }
+        if (changed) widget->setPalette(palette);
+    }
+}
+
+/// @brief A screen reader meets each window of the program as a window.
+inline QAccessibleInterface* AccessibleWindows(const QString& /*className*/, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || !widget->isWindow() || !widget->property("nuvaroWindow").toBool()) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
 /// @brief A window of the program: deleted when it is closed (it is built afresh each time it
 /// is shown), with its border flags, the size of its layout, and its place given in twips.
 inline void SetUpWindow(QWidget* window, Qt::WindowFlags flags, int leftTwips, int topTwips) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleWindows), true);
+    static_cast<void>(accessible);
+    window->setProperty("nuvaroWindow", true);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlags(flags);
     // A tool window would not keep the program running, yet the about window is at times its
@@ -21,6 +60,7 @@ inline void SetUpWindow(QWidget* window, Qt::WindowFlags flags, int leftTwips, i
     window->setAttribute(Qt::WA_QuitOnClose);
     window->setFixedSize(window->size());
     window->move(Pixels(leftTwips), Pixels(topTwips));
+    FixTextOnFixedBackgrounds(window);
 }
 
 /// @brief Paints one colour role of a widget in every state.

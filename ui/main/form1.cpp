@@ -102,6 +102,28 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     ConnectHandlers();
     NameControlsAfterCaptions();
     SetUpPrinting();
+    // A clerk pastes the result sentence and the caption of the row into letters.
+    for (QLabel* sentence : {m_ui->Label17, m_ui->Label29}) {
+        sentence->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    for (QComboBox* numbers :
+         {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5, m_ui->Combo6, m_ui->Combo7, m_ui->Combo8}) {
+        AlignNumbersRight(numbers);
+    }
+    SetTabOrder();
+}
+
+void Form1::SetTabOrder() {
+    // Job, level, the views, the search types, the pick list on show, the years, the file
+    // name, the write button, and the links.
+    const QWidget* order[] = {
+        m_ui->Combo3,  m_ui->Combo1, m_ui->Option3,  m_ui->Option4, m_ui->Option1, m_ui->Option2,
+        m_ui->Option5, m_ui->Combo2, m_ui->Combo4,   m_ui->Combo5,  m_ui->Combo6,  m_ui->Combo7,
+        m_ui->Combo8,  m_ui->Text7,  m_ui->Command3, m_ui->Label38, m_ui->Label39, m_ui->Label37};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+    }
+    m_ui->Combo3->setFocus();
 }
 
 Form1::~Form1() = default;

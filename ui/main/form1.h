@@ -58,6 +58,7 @@ class Form1 final : public QWidget {
     enum class SearchKey { Degree, BaseSalary, NetSalary };
 
     void ConnectHandlers();
+    void SetTabOrder();
     void NameControlsAfterCaptions();
     void Activate();
 

@@ -65,6 +65,11 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     m_ui->Label3->setToolTip(QStringLiteral("اذهب إلى ") + settings::WebSiteTitle());
     m_ui->Label4->setText(settings::ContactMailAddress());
     FitAutoSizeLabels(this);
+    // The links lie over the lines of Label2 they repeat; Label2's own copy of them stays
+    // unpainted, so each line reads once, cleanly.
+    SetColour(m_ui->Label2, QPalette::WindowText, Qt::transparent);
+    // A screen reader names the window by its greeting.
+    setAccessibleName(AboutText().section(QLatin1Char('\n'), 0, 0).trimmed());
     LayOverLine(m_ui->Label3, m_ui->Label2, 0, QStringLiteral(" "), QStringLiteral("  "));
     LayOverLine(m_ui->Label4, m_ui->Label2, 1, QString(), QString());
     new LinkGroup(m_ui->Label2, {colours::kMediumGreen, colours::kBrightGreen, false},

@@ -38,6 +38,10 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
                 kLeftTwips, kTopTwips);
     MakePickOnly(m_ui->Combo1);
+    // A clerk pastes the result lines into letters.
+    for (QLabel* line : {m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5}) {
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     NameAfterCaption(m_ui->Text1, m_ui->Label1);
     m_ui->Combo1->setAccessibleName(kYearsPrompt);
     m_ui->Text1->installEventFilter(this);
@@ -74,7 +78,9 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
         // Shortcuts such as Ctrl+V are control characters, whatever text the key event carries.
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->modifiers().testFlag(Qt::ControlModifier) && RefuseTyped(key->text())) {
+            // Delete types no character either, though it carries one.
+            if (!key->modifiers().testFlag(Qt::ControlModifier) && key->key() != Qt::Key_Delete &&
+                RefuseTyped(key->text())) {
                 return true;
             }
         }

@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -453,6 +455,102 @@ class Form1Test : public QObject {
         QTest::mouseClick(contractors, Qt::LeftButton);
         QCOMPARE(f->navigator.calls, QStringList{"contractors"});
         QTRY_VERIFY(f->window.isNull());
+    }
+
+    void downOnAPromptPicksTheFirstItemAndUpNothing() {
+        QVERIFY(f->Open());
+        auto* jobs = f->Get<QComboBox>("Combo3");
+        QTest::keyClick(jobs, Qt::Key_Up);
+        QCOMPARE(f->Text("Combo3"), QStringLiteral("حدد العمل"));
+        QCOMPARE(f->Get<QComboBox>("Combo1")->count(), 0);
+        QTest::keyClick(jobs, Qt::Key_Down);
+        QCOMPARE(f->Text("Combo3"), QStringLiteral("معلم"));
+        QCOMPARE(f->Get<QComboBox>("Combo1")->count(), 6);  // the job pick ran
+        QTest::keyClick(f->Get<QComboBox>("Combo1"), Qt::Key_Down);
+        QCOMPARE(f->Text("Combo1"), QStringLiteral("الأول"));
+        QCOMPARE(f->ListRows().size(), 3);
+        f->Choose("Option4");
+        for (const char* years : {"Combo6", "Combo7", "Combo8"}) {
+            const QString prompt = f->Text(years);
+            QTest::keyClick(f->Get<QComboBox>(years), Qt::Key_Up);
+            QCOMPARE(f->Text(years), prompt);
+        }
+        QTest::keyClick(f->Get<QComboBox>("Combo2"), Qt::Key_Down);
+        QCOMPARE(f->Text("Combo2"), QStringLiteral("1"));
+        QCOMPARE(f->Text("Text1"), QStringLiteral("4000"));  // the lookup of degree 1
+        QTest::keyClick(f->Get<QComboBox>("Combo7"), Qt::Key_Down);
+        QCOMPARE(f->Text("Combo7"), QStringLiteral("20"));
+        QCOMPARE(f->Text("Text10"), QStringLiteral("2000"));
+    }
+
+    void linksActOnEnterAndSpaceAndAreLinksToAScreenReader() {
+        QVERIFY(f->Open());
+        auto* about = f->Get<QLabel>("Label39");
+        QCOMPARE(about->focusPolicy(), Qt::StrongFocus);
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(about);
+        QVERIFY(link);
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), QStringLiteral("حول"));
+        QVERIFY(link->actionInterface());
+        QCOMPARE(link->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->window.data())->role(),
+                 QAccessible::Window);
+        QTest::keyClick(f->Get<QLabel>("Label38"), Qt::Key_Space);
+        QCOMPARE(f->navigator.calls, QStringList{"contractors"});
+        QTRY_VERIFY(f->window.isNull());
+        QVERIFY(f->Open());
+        QTest::keyClick(f->Get<QLabel>("Label39"), Qt::Key_Return);
+        QCOMPARE(f->navigator.calls, (QStringList{"contractors", "about"}));
+        QTRY_VERIFY(f->window.isNull());
+        QVERIFY(f->Open());
+        link = QAccessible::queryAccessibleInterface(f->Get<QLabel>("Label37"));
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(f->platform.calls, QStringList{"end"});
+    }
+
+    void tabGoesFromTheJobToTheLinksInTheOrderOfWork() {
+        QVERIFY(f->Open());
+        QCOMPARE(f->window->focusWidget(), f->Get<QWidget>("Combo3"));
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QStringList ignored;
+        const QStringList stops = TabStops(ignored);
+        const QStringList order{"Combo3", "Combo1", "Option4", "Option1", "Combo2", "Combo6",
+                                "Combo7", "Combo8", "Label38", "Label39", "Label37"};
+        qsizetype at = stops.indexOf(order.first());
+        for (const QString& name : order) {
+            QVERIFY2(stops.indexOf(name, at) >= at, qPrintable(name + " in " + stops.join(' ')));
+            at = stops.indexOf(name, at);
+        }
+    }
+
+    void theSentenceAndTheCaptionCanBeCopied() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo2", "1"));
+        QVERIFY(f->Pick("Combo7", "20"));
+        for (const char* name : {"Label29", "Label17"}) {
+            auto* label = f->Get<QLabel>(name);
+            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            label->setSelection(0, static_cast<int>(label->text().size()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), label->text());
+        }
+    }
+
+    void aListRowIsReadWithItsCaptions() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        const QModelIndex first = f->Get<QListView>("List1")->model()->index(0, 0);
+        QCOMPARE(first.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("الدرجة 1، الراتب 4000، العلاوة Ia، النقل Ta، المجموع Ga، "
+                                "التقاعد Ra، الصافي 3800، داخلي Ma، خارجي Xa"));
+        QCOMPARE(first.data().toString(), Row("1", "4000", "3800", "a"));
     }
 };
 

@@ -3,13 +3,16 @@
 // the Arabic names a screen reader announces.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolTip>
+#include <cmath>
 
 #include "tests/support/fake_navigator.h"
 #include "tests/support/main_window_fixture.h"
@@ -107,6 +110,70 @@ QString AccessibleName(QWidget* widget) {
     return control->text(QAccessible::Name);
 }
 
+// The colour of a widget's text and of what lies behind it: its own background where it paints
+// one, else that of the nearest container that does.
+struct TextColours {
+    QColor text;
+    QColor background;
+    bool operator==(const TextColours&) const = default;
+};
+
+TextColours ColoursOf(QWidget* widget) {
+    QWidget* painter = widget;
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
+        painter = combo->lineEdit();
+    }
+    const QColor text = painter->palette().color(painter->foregroundRole());
+    for (QWidget* behind = painter; behind; behind = behind->parentWidget()) {
+        const bool button =
+            qobject_cast<QAbstractButton*>(behind) && !qobject_cast<QRadioButton*>(behind);
+        const bool paints = behind->autoFillBackground() || behind->isWindow() ||
+                            qobject_cast<QLineEdit*>(behind) || button;
+        if (paints) return {text, behind->palette().color(behind->backgroundRole())};
+    }
+    return {text, Qt::white};
+}
+
+double Luminance(const QColor& colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const TextColours& colours) {
+    const double a = Luminance(colours.text);
+    const double b = Luminance(colours.background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The colours of every visible, enabled control that shows a text.
+QMap<QString, TextColours> ShownColours(QWidget* window) {
+    QMap<QString, TextColours> colours;
+    for (const ShownText& shown : TextsOf(window)) {
+        auto* widget =
+            window->objectName() == shown.where ? window : window->findChild<QWidget*>(shown.where);
+        if (!widget || !widget->isVisible() || !widget->isEnabled()) continue;
+        colours.insert(shown.where, ColoursOf(widget));
+    }
+    return colours;
+}
+
+// A dark desktop palette: light text on dark backgrounds.
+QPalette DarkPalette() {
+    QPalette dark;
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(36, 36, 36)},
+                                       {QPalette::WindowText, QColor(238, 238, 238)},
+                                       {QPalette::Base, QColor(24, 24, 24)},
+                                       {QPalette::Text, QColor(238, 238, 238)},
+                                       {QPalette::Button, QColor(48, 48, 48)},
+                                       {QPalette::ButtonText, QColor(238, 238, 238)}}) {
+        dark.setColor(role, colour);
+    }
+    return dark;
+}
+
 }  // namespace
 
 class TextRenderingTest : public QObject {
@@ -138,6 +205,54 @@ class TextRenderingTest : public QObject {
         QVERIFY(f.Pick("Combo3", "موظف"));
         QCOMPARE(AccessibleName(f.Get<QWidget>("Combo1")), QStringLiteral("المرتبة"));
         QCOMPARE(f.platform.TakeMessages().size(), 0);
+    }
+
+    void everyTextStandsOutUnderADarkDesktopPalette() {
+        // A text whose colours the desktop decides must reach 4.5:1; one whose colours the
+        // layout fixes reads as the layout draws it, whatever the desktop.
+        const auto colours = [](bool dark) {
+            const QPalette before = QApplication::palette();
+            if (dark) QApplication::setPalette(DarkPalette());
+            MainWindowFixture f;
+            f.WriteScale(StandardScale());
+            QMap<QString, TextColours> found;
+            if (f.Open() && f.Pick("Combo3", "معلم") && f.Pick("Combo1", "الأول")) {
+                found = ShownColours(f.window);
+                f.Choose("Option4");
+                if (f.Pick("Combo2", "2") && f.Pick("Combo7", "23"))
+                    found.insert(ShownColours(f.window));
+            }
+            RecordingPlatform platform;
+            FakeNavigator navigator;
+            {
+                Form4 contractors(platform, navigator);
+                contractors.setAttribute(Qt::WA_DeleteOnClose, false);
+                contractors.show();
+                for (const auto& [name, colour] : ShownColours(&contractors).asKeyValueRange()) {
+                    found.insert("Form4." + name, colour);
+                }
+            }
+            {
+                Form3 about(platform, navigator);
+                about.setAttribute(Qt::WA_DeleteOnClose, false);
+                about.show();
+                for (const auto& [name, colour] : ShownColours(&about).asKeyValueRange()) {
+                    found.insert("Form3." + name, colour);
+                }
+            }
+            QApplication::setPalette(before);
+            return found;
+        };
+        const auto light = colours(false);
+        const auto dark = colours(true);
+        QVERIFY(dark.size() > 30);
+        for (const auto& [name, shown] : dark.asKeyValueRange()) {
+            if (light.value(name) == shown) continue;  // the layout's own colours
+            QVERIFY2(Contrast(shown) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                    .arg(name, shown.text.name(), shown.background.name())
+                                    .arg(Contrast(shown), 0, 'f', 2)));
+        }
     }
 
     void standardMenusSpeakArabic() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -99,7 +100,17 @@ class WindowsTest : public QObject {
         QTest::newRow("escape") << "12" << int(Qt::Key_Escape) << "12" << true << true;
         QTest::newRow("backspace") << "1" << int(Qt::Key_Backspace) << "" << false << false;
         QTest::newRow("digit") << "1" << int(Qt::Key_5) << "15" << false << true;
-        QTest::newRow("arrow") << "12" << int(Qt::Key_Left) << "12" << false << true;
+        // Keys that type no character are never a refused character.
+        for (const auto& [name, key] : {std::pair{"left", Qt::Key_Left},
+                                        {"right", Qt::Key_Right},
+                                        {"home", Qt::Key_Home},
+                                        {"end", Qt::Key_End},
+                                        {"f5", Qt::Key_F5},
+                                        {"shift", Qt::Key_Shift},
+                                        {"up", Qt::Key_Up}}) {
+            QTest::newRow(name) << "12" << int(key) << "12" << false << true;
+        }
+        QTest::newRow("delete") << "12" << int(Qt::Key_Delete) << "12" << false << true;
     }
     void salaryBoxTakesOnlyDigits() {
         QFETCH(QString, typed);
@@ -189,6 +200,17 @@ class WindowsTest : public QObject {
         QCOMPARE(Line("Label4")->text(), " مبلغ بدل النقل 400 ريال ");
     }
 
+    void theResultLinesCanBeSelectedAndCopied() {
+        TypeText(Salary(), "4000");
+        Press("Command3");
+        auto* line = Line("Label3");
+        QVERIFY(line->textInteractionFlags() & Qt::TextSelectableByMouse);
+        line->setSelection(0, static_cast<int>(line->text().size()));
+        QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral(" مبلغ بدل السكن 12000 ريال "));
+    }
+
     void typedYearsThatAreNoNumberAreRefused() {
         TypeText(Salary(), "4000");
         auto* years = Child<QComboBox>(m_contractors, "Combo1");
@@ -247,6 +269,15 @@ class WindowsTest : public QObject {
                  (QList<QUrl>{QUrl(settings::WebSiteAddress()),
                               QUrl("mailto:" + settings::ContactMailAddress())}));
         QVERIFY(about->isVisible());  // whatever the shell did, the window stays
+        // By keyboard and by screen reader: the links take focus and act on Enter and Space;
+        // the window is named by its greeting; Label2 no longer paints the links' words twice.
+        QTest::keyClick(web, Qt::Key_Space);
+        QTest::keyClick(mail, Qt::Key_Enter);
+        QCOMPARE(m_platform.opened.size(), 4);
+        QCOMPARE(QAccessible::queryAccessibleInterface(web)->role(), QAccessible::Link);
+        QCOMPARE(QAccessible::queryAccessibleInterface(about.data())->text(QAccessible::Name),
+                 QStringLiteral("هذا هو الإصدار الرابع من ") + settings::EarlierEditionName());
+        QCOMPARE(box->palette().color(QPalette::WindowText).alpha(), 0);
         QTest::mouseClick(Child<QPushButton>(about, "Command1"), Qt::LeftButton);
         QTRY_VERIFY(about.isNull());
     }
