@@ -83,6 +83,20 @@ inline void NameAfterCaption(QWidget* control, QLabel* caption) {
     caption->setBuddy(control);
 }
 
+/// @brief A label's whole line stays readable in its designed box: where the text is wider, the
+/// label's font gets smaller, down to six points, and grows back for a shorter text.
+inline void ShrinkToFit(QLabel* label) {
+    if (!label->property("nuvaroDesignedFont").isValid()) {
+        label->setProperty("nuvaroDesignedFont", label->font());
+    }
+    QFont font = label->property("nuvaroDesignedFont").value<QFont>();
+    const int width = label->contentsRect().width();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
+}
+
 /// @brief A label marked auto-size grows to hold its whole text in the font actually used,
 /// from the edge its reading direction starts at; it never shrinks below its designed box.
 inline void FitToText(QLabel* label) {

@@ -132,6 +132,7 @@ void Form4::ShowEndOfService() {
 void Form4::ShowAmountLine(QLabel* line, std::string_view prefix, double amount) {
     const auto text = FiniteAmountText(amount);
     line->setText(ToQString(text ? ContractLine(prefix, *text) : std::string(prefix)));
+    ShrinkToFit(line);
     if (!text) m_platform.ShowMessage(ToQString(kAmountTooLarge), QStringLiteral("عفوا"));
 }
 

@@ -200,6 +200,20 @@ class WindowsTest : public QObject {
         QCOMPARE(Line("Label4")->text(), " مبلغ بدل النقل 400 ريال ");
     }
 
+    void aLongAmountIsReadWholeInItsLine() {
+        TypeText(Salary(), QString(18, '1'));
+        Press("Command3");
+        auto* line = Line("Label3");
+        QCOMPARE(line->text(), QStringLiteral(" مبلغ بدل السكن 3.33333333333333E+17 ريال "));
+        QVERIFY(QFontMetrics(line->font()).horizontalAdvance(line->text()) <=
+                line->contentsRect().width());
+        QVERIFY(line->geometry() == QRect(24, 179, 265, 22));  // in its place
+        Salary()->clear();
+        TypeText(Salary(), "4000");
+        Press("Command3");
+        QCOMPARE(line->font(), Line("Label5")->font());  // back to the designed size
+    }
+
     void theResultLinesCanBeSelectedAndCopied() {
         TypeText(Salary(), "4000");
         Press("Command3");
