@@ -44,9 +44,6 @@ const std::array<FieldInfo, kFieldCount>& Fields();
 /// @brief The field's place in a record, from 0.
 constexpr std::size_t IndexOf(Field field) { return static_cast<std::size_t>(field); }
 
-/// @brief The field's line in its record, from 1, as messages name it.
-constexpr std::size_t LineOf(Field field) { return IndexOf(field) + 1; }
-
 inline std::string_view NameOf(Field field, Language language = Language::Arabic) {
     const FieldInfo& info = Fields()[IndexOf(field)];
     return language == Language::Arabic ? info.name : info.englishName;

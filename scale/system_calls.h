@@ -18,10 +18,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-/// @brief Opens a file with an fopen mode (wide-character names on Windows, so folders with
-/// Arabic names work); null when it cannot be opened.
-FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
-
 enum class OpenFault {
     Missing,     // nothing of that name
     CannotOpen,  // it is there, but may not be opened for reading

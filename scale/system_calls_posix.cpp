@@ -46,10 +46,6 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
 
 }  // namespace
 
-FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
-    return FilePtr(std::fopen(path.c_str(), mode));
-}
-
 std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path) {
     // Without O_NONBLOCK the open of a pipe waits for a writer, for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -37,11 +37,6 @@ std::optional<std::string> FromWide(UINT codePage, DWORD flags, const std::wstri
 
 }  // namespace
 
-FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
-    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return FilePtr(_wfopen(path.c_str(), wideMode.c_str()));
-}
-
 std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
