@@ -9,6 +9,8 @@ namespace nuvaro {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// A small file is read into a buffer of its own size, but never one below this.
+constexpr std::size_t kSmallestBlock = std::size_t{1} << 16;
 // Lines up to this long are looked through without memchr.
 constexpr std::size_t kShortLine = 32;
 
@@ -34,7 +36,9 @@ std::size_t LowestByte(std::uint64_t marks) {
 
 }  // namespace
 
-RecordReader::RecordReader(std::FILE* file) : m_file(file), m_buffer(kBlockSize) {}
+RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint)
+    : m_file(file),
+      m_buffer(std::clamp<std::size_t>(sizeHint, kSmallestBlock - 1, kBlockSize - 1) + 1) {}
 
 bool RecordReader::Refill() {
     if (m_atEnd) return false;

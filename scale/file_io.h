@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,8 @@ class RecordReader {
     };
     using Lines = std::array<std::string_view, kFieldCount>;
 
-    explicit RecordReader(std::FILE* file);
+    /// `sizeHint`, the file's size where known, keeps the buffer of a small file small.
+    explicit RecordReader(std::FILE* file, std::size_t sizeHint = SIZE_MAX);
 
     Status Next(Lines& lines, std::size_t& linesRead);
 

@@ -132,7 +132,9 @@ std::optional<ScanError> ScanEveryRecord(
         }
     }
     const FilePtr handle = std::move(std::get<FilePtr>(opened));
-    RecordReader reader(handle.get());
+    std::error_code unknownSize;
+    const auto size = std::filesystem::file_size(file, unknownSize);
+    RecordReader reader(handle.get(), unknownSize ? SIZE_MAX : static_cast<std::size_t>(size));
     RawRecord record;
     std::size_t linesSoFar = 0;
     for (;;) {
