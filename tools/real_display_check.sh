@@ -68,20 +68,23 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   alive
   kill "$pid"
 '
-# Once more by keyboard alone under a dark desktop theme: the job and the level. (The walk on to
-# a pension works by keys in the window tests; under Xvfb the view options do not yet answer
-# the arrow keys.)
+# Once more by keyboard alone, from the job to a pension, under a dark desktop theme.
 export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
 xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   "$folder/nuvaro" 2>"$folder/log" &
   pid=$!
   alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$folder/log"; exit 1; }; }
-  timeout 30 xdotool search --sync --onlyvisible --name "^Nuvaro$" >/dev/null ||
-    { echo "no main window came up"; exit 1; }
+  main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Nuvaro$" | head -n 1)
+  [ -n "$main" ] || { echo "no main window came up"; exit 1; }
   sleep 0.8
+  xdotool windowfocus --sync "$main"  # without a window manager nothing else gives it the keys
+  sleep 0.3
   key() { xdotool key "$@"; sleep 0.3; alive; }
   key Down                 # the first focus is the job list: the teacher
   key Tab Down             # the level list: the first level
+  key Tab Left             # the views: the details, to the left of the list
+  key Tab Tab Down         # past the search types to the degrees: degree 1
+  key Tab Tab Down         # past the award to the pension: 20 years
   /usr/bin/import -window root "$shots/keyboard-dark.png"
   alive
   kill "$pid"
