@@ -1,0 +1,43 @@
+#include "ui/common/layout_frame.h"
+
+#include <QPainter>
+
+namespace nuvaro {
+namespace {
+
+// The two greys of an etched line: the groove and the light below it.
+const QColor kGroove{128, 128, 128};
+const QColor kLight{255, 255, 255};
+// The caption starts this far from the frame's edge and keeps this much room around it.
+constexpr int kCaptionInset = 8;
+constexpr int kCaptionRoom = 2;
+
+}  // namespace
+
+LayoutFrame::LayoutFrame(QWidget* parent) : QGroupBox(parent) {}
+
+void LayoutFrame::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QColor inside = palette().color(QPalette::Window);
+    painter.fillRect(rect(), inside);
+    // The top line runs through the middle of the caption, so the controls below it keep
+    // clear of it.
+    const QFontMetrics metrics(font());
+    const int top = title().isEmpty() ? 0 : metrics.height() / 2;
+    const QRect line(0, top, width() - 2, height() - top - 2);
+    painter.setPen(kGroove);
+    painter.drawRect(line);
+    painter.setPen(kLight);
+    painter.drawRect(line.translated(1, 1));
+    if (title().isEmpty()) return;
+    const int captionWidth = metrics.horizontalAdvance(title()) + 2 * kCaptionRoom;
+    const int left = layoutDirection() == Qt::RightToLeft ? width() - kCaptionInset - captionWidth
+                                                          : kCaptionInset;
+    const QRect caption(left, 0, captionWidth, metrics.height());
+    painter.fillRect(caption, inside);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(caption, Qt::AlignCenter, title());
+}
+
+}  // namespace nuvaro
