@@ -119,7 +119,13 @@ class WindowsTest : public QObject {
         QFETCH(bool, refused);
         QFETCH(bool, enabled);
         TypeText(Salary(), typed);
-        QTest::keyClick(Salary(), static_cast<Qt::Key>(key));
+        // Delete as a keyboard may send it: with the DEL character.
+        if (key == Qt::Key_Delete) {
+            QTest::sendKeyEvent(QTest::Click, Salary(), Qt::Key_Delete, QString(QChar(0x7f)),
+                                Qt::NoModifier);
+        } else {
+            QTest::keyClick(Salary(), static_cast<Qt::Key>(key));
+        }
         QCOMPARE(Salary()->text(), text);
         const QList<Message> refusal{{"اكتب أرقاما فقط", kSorry}};
         QCOMPARE(m_platform.TakeMessages(), refused ? refusal : QList<Message>{});
