@@ -57,12 +57,10 @@ int Check(const Tool& tool, const QString& file) {
     for (const Finding& warning : report.warnings) print(warning, "تنبيه", "warning");
     std::string levels;
     for (const auto& [job, codes] : report.levelsOfJob) {
-        std::string jobName;
-        for (const JobType& type : JobCatalogue()) {
-            if (type.code == job) jobName = std::string(type.name);
-        }
-        if (jobName.empty())
-            jobName = tool.Say("رمز ", "code ") + std::to_string(static_cast<long long>(job));
+        const JobType* type = FindJobByCode(job);
+        const std::string jobName =
+            type ? std::string(type->name)
+                 : tool.Say("رمز ", "code ") + std::to_string(static_cast<long long>(job));
         levels += (levels.empty() ? "" : ", ") + jobName + " " + std::to_string(codes.size());
     }
     tool.Out(tool.Say("السجلات: ", "records: ") + std::to_string(report.records) +

@@ -64,6 +64,19 @@ const JobType* FindJobByName(std::string_view name) {
     return found == kJobs.end() ? nullptr : &*found;
 }
 
+const JobType* FindJobByCode(double code) {
+    const auto found = std::find_if(kJobs.begin(), kJobs.end(),
+                                    [&](const JobType& job) { return job.code == code; });
+    return found == kJobs.end() ? nullptr : &*found;
+}
+
+std::optional<std::string_view> LevelNameOf(const JobType& job, double levelCode) {
+    for (const auto name : job.levelNames) {
+        if (const auto code = LevelCodeOf(name); code && *code == levelCode) return name;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int16_t> LevelCodeOf(std::string_view levelName) {
     if (levelName.empty()) return std::nullopt;  // the unused slots of a row are empty
     for (const auto& row : kLevelCodes) {

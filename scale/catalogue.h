@@ -27,6 +27,13 @@ std::span<const JobType> JobCatalogue();
 /// @brief The job type whose name is exactly `name`; null when there is none.
 const JobType* FindJobByName(std::string_view name);
 
+/// @brief The job type of a job code as the scale file holds it; null when there is none.
+const JobType* FindJobByCode(double code);
+
+/// @brief The name of one of the job's levels by its code in the scale file; none when the job
+/// has no such level.
+std::optional<std::string_view> LevelNameOf(const JobType& job, double levelCode);
+
 /// @brief The level code of a level name, compared whole and exactly; the job does not matter.
 std::optional<std::int16_t> LevelCodeOf(std::string_view levelName);
 

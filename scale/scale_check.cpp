@@ -35,16 +35,6 @@ bool IsUtf8Text(std::string_view line) {
     return multibyte;
 }
 
-bool LevelInCatalogue(double job, double level) {
-    for (const JobType& type : JobCatalogue()) {
-        if (type.code != job) continue;
-        for (const auto name : type.levelNames) {
-            if (const auto code = LevelCodeOf(name); code && *code == level) return true;
-        }
-    }
-    return false;
-}
-
 // One warning for each kind of lone line end, at its first line.
 void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warnings) {
     std::ifstream in(file, std::ios::binary);
@@ -97,13 +87,12 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             ++report.records;
             checkLines(record);
             report.levelsOfJob[record.job].insert(record.level);
-            const bool knownJob =
-                record.job >= 1 && record.job <= static_cast<double>(JobCatalogue().size());
-            if (!knownJob) {
+            const JobType* job = FindJobByCode(record.job);
+            if (!job) {
                 report.warnings.push_back({.kind = FindingKind::UnknownJob,
                                            .line = record.firstLine,
                                            .field = Field::JobCode});
-            } else if (!LevelInCatalogue(record.job, record.level)) {
+            } else if (!LevelNameOf(*job, record.level)) {
                 report.warnings.push_back({.kind = FindingKind::UnknownLevel,
                                            .line = record.firstLine + 1,
                                            .field = Field::LevelCode});

@@ -15,23 +15,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view JobName(double code) {
-    for (const JobType& job : JobCatalogue()) {
-        if (job.code == code) return job.name;
-    }
-    return {};
-}
-
-std::string_view LevelName(double job, double level) {
-    for (const JobType& type : JobCatalogue()) {
-        if (type.code != job) continue;
-        for (const auto name : type.levelNames) {
-            if (const auto code = LevelCodeOf(name); code && *code == level) return name;
-        }
-    }
-    return {};
-}
-
 bool WriteRow(std::FILE* out, const std::array<std::string, kCsvColumns>& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (i > 0 && std::fputc(',', out) == EOF) return false;
@@ -84,8 +67,10 @@ std::optional<ScanError> WriteScaleCsv(const std::filesystem::path& scaleFile, s
                        kByteOrderMark.size() &&
                    WriteRow(out, row);
     const auto error = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
-        row[0] = JobName(record.job);
-        row[1] = LevelName(record.job, record.level);
+        const JobType* job = FindJobByCode(record.job);
+        row[0] = job ? job->name : std::string_view();
+        row[1] =
+            job ? LevelNameOf(*job, record.level).value_or(std::string_view()) : std::string_view();
         for (std::size_t i = 0; i < kFieldCount; ++i) row[2 + i] = Cp1256ToUtf8(record.lines[i]);
         written = written && WriteRow(out, row);
     });
