@@ -58,9 +58,11 @@ void Split(const fs::path& folder) {
 void Raw(const fs::path& folder) {
     benchmark::DoNotOptimize(nuvaro::bench::RawPass(nuvaro::ScaleFilePath(folder)));
 }
-void Level(const fs::path& folder) { benchmark::DoNotOptimize(nuvaro::LevelRecords(folder, 1, 7)); }
+void Level(const fs::path& folder) {
+    benchmark::DoNotOptimize(nuvaro::LevelRecords(nuvaro::ScaleFilePath(folder), 1, 7));
+}
 void Degree(const fs::path& folder) {
-    benchmark::DoNotOptimize(nuvaro::LookupByDegree(folder, 1, 7, 3));
+    benchmark::DoNotOptimize(nuvaro::LookupByDegree(nuvaro::ScaleFilePath(folder), 1, 7, 3));
 }
 
 void LevelQueryVsSplit(benchmark::State& state) { Pair(state, Level, Split); }

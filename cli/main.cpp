@@ -146,28 +146,12 @@ int Set(const Tool& tool, const QCommandLineParser& parser, const QString& file)
             tool.Say("set يحتاج قيمة جديدة واحدة على الأقل", "set needs at least one new value"),
             kWrongUse);
     }
-    const auto path = PathOf(file);
-    std::size_t matches = 0;
-    if (const auto error = ScanScaleFile(path, [&](const RawRecord& record) {
-            matches += record.job == *job && record.level == *level && record.degree == *degree;
-        })) {
-        return tool.Refuse(DescribeScanError(*error, tool.language), kFaults);
-    }
-    if (matches == 0) {
-        return tool.Refuse(tool.Say("لا سجل لهذا العمل والمستوى والدرجة، فلم يتغير شيء",
-                                    "no record of this job, level and degree: nothing changed"),
-                           kFaults);
-    }
-    // The rewrite works on the "awa" of a folder; the tool names the file itself.
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (path.filename() != ScaleFilePath({}).filename()) {
-        return tool.Refuse(tool.Say("set يعدل ملفا اسمه awa", "set changes a file named awa"),
-                           kWrongUse);
-    }
-    if (const auto error = RewriteRecord(folder, *job, *level, *degree, values)) {
-        return tool.Refuse(DescribeRewriteError(*error, tool.language), kFaults);
-    }
-    tool.Out(tool.Say("السجلات المعدلة: ", "records changed: ") + std::to_string(matches));
+    const auto result =
+        RewriteRecord(PathOf(file), *job, *level, *degree, values,
+                      {.write = {.staging = Staging::OwnTemporary}, .requireMatch = true});
+    if (result.error)
+        return tool.Refuse(DescribeRewriteError(*result.error, tool.language), kFaults);
+    tool.Out(tool.Say("السجلات المعدلة: ", "records changed: ") + std::to_string(result.changed));
     return kDone;
 }
 
@@ -179,8 +163,7 @@ int Show(const Tool& tool, const QCommandLineParser& parser, const QString& file
                                     "show needs --job and --level as whole numbers"),
                            kWrongUse);
     }
-    const auto path = PathOf(file);
-    const auto rows = LevelRecords(path.has_parent_path() ? path.parent_path() : ".", *job, *level);
+    const auto rows = LevelRecords(PathOf(file), *job, *level);
     if (rows.error) return tool.Refuse(DescribeScanError(*rows.error, tool.language), kFaults);
     for (std::size_t i = 0; i < rows.value.size(); ++i) tool.Out(std::string(rows.value.Row(i)));
     return kDone;

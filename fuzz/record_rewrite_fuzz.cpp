@@ -60,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool faultyBefore = false;
     const std::size_t before = Records(folder, faultyBefore);
 
-    const auto error = nuvaro::RewriteRecord(folder, job, level, degree, values);
+    const auto error =
+        nuvaro::RewriteRecord(nuvaro::ScaleFilePath(folder), job, level, degree, values,
+                              {.write = {.staging = nuvaro::Staging::ProgramTemporary}})
+            .error;
     if (ReadFile(elsewhere) != "elsewhere") std::abort();
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "awa"))) {
         std::abort();

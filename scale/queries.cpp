@@ -13,11 +13,11 @@ bool InLevel(const RawRecord& record, std::int16_t job, std::int16_t level) {
 }
 
 QueryResult<std::optional<ScaleRecord>> LastMatch(
-    const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
+    const std::filesystem::path& scaleFile, std::int16_t job, std::int16_t level,
     const std::function<bool(const RawRecord&)>& keyMatches) {
     // A record's lines live only while the scan hands it over: each match is kept converted.
     std::optional<ScaleRecord> last;
-    const auto error = ScanScaleFile(ScaleFilePath(programFolder), [&](const RawRecord& record) {
+    const auto error = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
         if (InLevel(record, job, level) && keyMatches(record)) last = ToScaleRecord(record);
     });
     if (error) return {std::nullopt, error};
@@ -54,34 +54,34 @@ void LevelRows::Add(const RawRecord& record) {
     m_rowStarts.push_back(m_text.size());
 }
 
-QueryResult<LevelRows> LevelRecords(const std::filesystem::path& programFolder, std::int16_t job,
+QueryResult<LevelRows> LevelRecords(const std::filesystem::path& scaleFile, std::int16_t job,
                                     std::int16_t level) {
     LevelRows rows;
-    const auto error = ScanScaleFile(ScaleFilePath(programFolder), [&](const RawRecord& record) {
+    const auto error = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
         if (InLevel(record, job, level)) rows.Add(record);
     });
     if (error) return {{}, error};
     return {std::move(rows), std::nullopt};
 }
 
-QueryResult<std::optional<ScaleRecord>> LookupByDegree(const std::filesystem::path& programFolder,
+QueryResult<std::optional<ScaleRecord>> LookupByDegree(const std::filesystem::path& scaleFile,
                                                        std::int16_t job, std::int16_t level,
                                                        std::int16_t degree) {
-    return LastMatch(programFolder, job, level,
+    return LastMatch(scaleFile, job, level,
                      [&](const RawRecord& record) { return record.degree == degree; });
 }
 
-QueryResult<std::optional<ScaleRecord>> LookupByBaseSalary(
-    const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
-    double searchValue) {
-    return LastMatch(programFolder, job, level,
+QueryResult<std::optional<ScaleRecord>> LookupByBaseSalary(const std::filesystem::path& scaleFile,
+                                                           std::int16_t job, std::int16_t level,
+                                                           double searchValue) {
+    return LastMatch(scaleFile, job, level,
                      [&](const RawRecord& record) { return record.baseSalary == searchValue; });
 }
 
-QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(
-    const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
-    double searchValue) {
-    return LastMatch(programFolder, job, level,
+QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(const std::filesystem::path& scaleFile,
+                                                          std::int16_t job, std::int16_t level,
+                                                          double searchValue) {
+    return LastMatch(scaleFile, job, level,
                      [&](const RawRecord& record) { return record.netSalary == searchValue; });
 }
 

@@ -49,24 +49,24 @@ class LevelRows {
     std::vector<std::array<std::uint32_t, kListColumns.size() - 1>> m_columnStarts;
 };
 
-/// @brief The records of one job type and level in file order: one full scan.
-QueryResult<LevelRows> LevelRecords(const std::filesystem::path& programFolder, std::int16_t job,
+/// @brief The records of one job type and level of the scale file in file order: one full scan.
+QueryResult<LevelRows> LevelRecords(const std::filesystem::path& scaleFile, std::int16_t job,
                                     std::int16_t level);
 
 /// @brief The last record in file order of the job and level with this degree: one full scan.
-QueryResult<std::optional<ScaleRecord>> LookupByDegree(const std::filesystem::path& programFolder,
+QueryResult<std::optional<ScaleRecord>> LookupByDegree(const std::filesystem::path& scaleFile,
                                                        std::int16_t job, std::int16_t level,
                                                        std::int16_t degree);
 
 /// @brief As LookupByDegree, matching the base salary against a search value that has already
 /// been through the seven-digit conversion.
-QueryResult<std::optional<ScaleRecord>> LookupByBaseSalary(
-    const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
-    double searchValue);
+QueryResult<std::optional<ScaleRecord>> LookupByBaseSalary(const std::filesystem::path& scaleFile,
+                                                           std::int16_t job, std::int16_t level,
+                                                           double searchValue);
 
 /// @brief As LookupByBaseSalary, matching the net salary.
-QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(
-    const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
-    double searchValue);
+QueryResult<std::optional<ScaleRecord>> LookupByNetSalary(const std::filesystem::path& scaleFile,
+                                                          std::int16_t job, std::int16_t level,
+                                                          double searchValue);
 
 }  // namespace nuvaro

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include "scale/cp1256.h"
@@ -44,11 +46,49 @@ std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& v
 
 RewriteRefusal Refused(RewriteFault fault) { return RewriteRefusal{.fault = fault}; }
 
+// The window's "2.txt": a file left there by a rewrite that was cut off, or put there as a
+// link, is only a name to take away; removing it never touches what a link points at.
+std::optional<std::pair<FilePtr, std::filesystem::path>> CreateProgramTemporary(
+    const std::filesystem::path& file) {
+    auto temporary = file.parent_path() / "2.txt";
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary))) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    if (error) return std::nullopt;
+    FilePtr output = CreateFileLike(temporary, file);
+    if (!output) return std::nullopt;
+    return std::pair{std::move(output), std::move(temporary)};
+}
+
+// A new file of a name nobody else uses, beside `file`: a name already taken is never
+// touched, another is drawn.
+std::optional<std::pair<FilePtr, std::filesystem::path>> CreateOwnTemporary(
+    const std::filesystem::path& file) {
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr int kTries = 64;
+    std::random_device seed;
+    std::mt19937 draw(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::string name = "." + file.filename().string() + ".";
+        for (int i = 0; i < 6; ++i) name += kLetters[letter(draw)];
+        auto temporary = file.parent_path() / name;
+        if (FilePtr output = CreateFileLike(temporary, file)) {
+            return std::pair{std::move(output), std::move(temporary)};
+        }
+        if (!std::filesystem::exists(std::filesystem::symlink_status(temporary))) break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& target,
                                                 const LineWriter& write,
-                                                std::chrono::milliseconds lockWait) {
+                                                const WriteOptions& options) {
     // A linked file is replaced where it lies, so every link to it sees the change.
     std::error_code error;
     const bool exists = std::filesystem::exists(std::filesystem::symlink_status(target));
@@ -58,7 +98,7 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
     if (error)
         return exists ? RewriteError(ScanError{.fault = ScanFault::Missing})
                       : RewriteError(Refused(RewriteFault::CannotWrite));
-    const auto lock = FolderLock::Take(file.parent_path(), lockWait);
+    const auto lock = FolderLock::Take(file.parent_path(), options.lockWait);
     if (!lock) return Refused(RewriteFault::Busy);
     if (exists) {
         if (const auto opened = OpenRegularFile(file); std::holds_alternative<OpenFault>(opened)) {
@@ -69,16 +109,10 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
         if (!MayReplace(file)) return Refused(RewriteFault::ReadOnly);
     }
 
-    // A "2.txt" left by a rewrite that was cut off, or put there as a link, is only a name to
-    // take away: removing it never touches what a link points at.
-    const auto temporary = file.parent_path() / "2.txt";
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary))) {
-        return Refused(RewriteFault::CannotWrite);
-    }
-    std::filesystem::remove(temporary, error);
-    if (error) return Refused(RewriteFault::CannotWrite);
-    FilePtr output = CreateFileLike(temporary, file);
-    if (!output) return Refused(RewriteFault::CannotWrite);
+    auto created = options.staging == Staging::ProgramTemporary ? CreateProgramTemporary(file)
+                                                                : CreateOwnTemporary(file);
+    if (!created) return Refused(RewriteFault::CannotWrite);
+    auto& [output, temporary] = *created;
 
     const auto lineWriter = [&output](std::string_view bytes) {
         return std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size() &&
@@ -100,32 +134,38 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
     return std::nullopt;
 }
 
-std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFolder,
-                                          std::int16_t job, std::int16_t level, std::int16_t degree,
-                                          const NewFieldValues& values,
-                                          std::chrono::milliseconds lockWait) {
+RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t job,
+                            std::int16_t level, std::int16_t degree, const NewFieldValues& values,
+                            const RewriteOptions& options) {
     auto encoded = EncodeValues(values);
-    if (auto* refusal = std::get_if<RewriteRefusal>(&encoded)) return *refusal;
+    if (auto* refusal = std::get_if<RewriteRefusal>(&encoded)) return {.error = *refusal};
     const auto& newLines = std::get<EncodedValues>(encoded);
-    const auto scaleFile = ScaleFilePath(programFolder);
     // The rewrite never makes a scale file where there is none.
-    if (!std::filesystem::exists(scaleFile)) return ScanError{.fault = ScanFault::Missing};
-    return ReplaceFileContents(
+    if (!std::filesystem::exists(scaleFile))
+        return {.error = ScanError{.fault = ScanFault::Missing}};
+    // Counted while the lock is held, so the count is what the new file holds.
+    std::size_t changed = 0;
+    auto error = ReplaceFileContents(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
             bool written = true;
             const auto scanError = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
                 const bool matches =
                     record.job == job && record.level == level && record.degree == degree;
+                changed += matches ? 1 : 0;
                 for (std::size_t i = 0; i < kFieldCount && written; ++i) {
                     written = writeLine(matches && newLines[i] ? *newLines[i] : record.lines[i]);
                 }
             });
             if (scanError) return *scanError;
             if (!written) return Refused(RewriteFault::CannotWrite);
+            if (changed == 0 && options.requireMatch)
+                return Refused(RewriteFault::NoMatchingRecord);
             return std::nullopt;
         },
-        lockWait);
+        options.write);
+    if (error) return {.error = std::move(error)};
+    return {.error = std::nullopt, .changed = changed};
 }
 
 std::string DescribeRewriteError(const RewriteError& error, Language language) {
@@ -158,6 +198,8 @@ std::string DescribeRewriteError(const RewriteError& error, Language language) {
             case RewriteFault::CannotReplace:
                 return "not saved: the new file could not take the scale file's place; the "
                        "scale file is as it was";
+            case RewriteFault::NoMatchingRecord:
+                return "no record of this job, level and degree: nothing changed";
         }
         return {};
     }
@@ -181,6 +223,8 @@ std::string DescribeRewriteError(const RewriteError& error, Language language) {
         case RewriteFault::CannotReplace:
             return "لم يحفظ السجل: تعذر وضع الملف الجديد مكان ملف البيانات، وبقي ملف البيانات كما "
                    "كان";
+        case RewriteFault::NoMatchingRecord:
+            return "لا سجل لهذا العمل والمستوى والدرجة، فلم يتغير شيء";
     }
     return {};
 }

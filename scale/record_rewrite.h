@@ -34,14 +34,15 @@ inline constexpr std::array<Field, 8> kChangeableFields{
     Field::InternalMandate, Field::ExternalMandate};
 
 enum class RewriteFault {
-    LineEndInValue,  // a new value holds CR or LF
-    NotANumber,      // the new base salary or net salary does not read as a number
-    NotInCodePage,   // a new value holds a character Windows-1256 cannot hold
-    Busy,            // another rewrite of the same scale file did not end in time
-    ReadOnly,        // the scale file is marked read-only, or the user may not write it
-    CannotWrite,     // "2.txt" could not be created, written or flushed
-    CannotReplace,   // "2.txt" could not take the place of "awa"
-    KeyOfRecord,     // a new value for the job, level or degree, which name the record
+    LineEndInValue,    // a new value holds CR or LF
+    NotANumber,        // the new base salary or net salary does not read as a number
+    NotInCodePage,     // a new value holds a character Windows-1256 cannot hold
+    Busy,              // another rewrite of the same scale file did not end in time
+    ReadOnly,          // the scale file is marked read-only, or the user may not write it
+    CannotWrite,       // "2.txt" could not be created, written or flushed
+    CannotReplace,     // "2.txt" could not take the place of "awa"
+    KeyOfRecord,       // a new value for the job, level or degree, which name the record
+    NoMatchingRecord,  // no record has the job, level and degree (where one is required)
 };
 
 /// @brief A rewrite refused or failed for a reason of its own; `field` names the new value at
@@ -64,23 +65,52 @@ using LineWriter = std::function<std::optional<RewriteError>(
 /// @brief How long a rewrite waits for another one of the same file to end.
 inline constexpr std::chrono::milliseconds kRewriteLockWait{3000};
 
-/// @brief Gives every record with this job, level and degree the new values. Rewrites of
-/// one file take turns (a lock across processes); where "awa" is a link, the file it points at
-/// is rewritten and the link stays. The new file is written whole to a new "2.txt" beside it,
-/// with its mode and owner, flushed to disk and renamed over it, so the folder holds the whole
-/// old scale file or the whole new one at every moment. Values that would break the file are
-/// refused before anything is written.
-std::optional<RewriteError> RewriteRecord(const std::filesystem::path& programFolder,
-                                          std::int16_t job, std::int16_t level, std::int16_t degree,
-                                          const NewFieldValues& values,
-                                          std::chrono::milliseconds lockWait = kRewriteLockWait);
+/// @brief How a writer names the new file it writes beside its target before that takes the
+/// target's name.
+enum class Staging {
+    // "2.txt", the window's own rewrite of its program folder: a file of that name, left by a
+    // rewrite that was cut off, is taken away first.
+    ProgramTemporary,
+    // A file of a name of its own (".awa.XXXXXX"), created new; nothing else is ever removed.
+    OwnTemporary,
+};
+
+struct WriteOptions {
+    Staging staging = Staging::OwnTemporary;
+    std::chrono::milliseconds lockWait = kRewriteLockWait;
+};
+
+/// @brief How the records of a job, level and degree are to be rewritten.
+struct RewriteOptions {
+    WriteOptions write;
+    // With no record of the key, leave the file as it is and answer NoMatchingRecord.
+    bool requireMatch = false;
+};
+
+/// @brief What a rewrite did: none or the fault that left the file as it was, and how many
+/// records it changed.
+struct RewriteResult {
+    std::optional<RewriteError> error;
+    std::size_t changed = 0;
+};
+
+/// @brief Gives every record with this job, level and degree of `scaleFile` the new values.
+/// Rewrites of one folder take turns (a lock across processes); where the file is a link, the
+/// file it points at is rewritten and the link stays. The new file is written whole beside it,
+/// with its mode, owner and extended attributes, flushed to disk and renamed over it, so the
+/// folder holds the whole old file or the whole new one at every moment. Values that would
+/// break the file are refused before anything is written.
+RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t job,
+                            std::int16_t level, std::int16_t degree, const NewFieldValues& values,
+                            const RewriteOptions& options);
 
 /// @brief Puts new contents in the place of `target` as the rewrite does: under the lock of its
-/// folder, through a new "2.txt" beside the file a link points at, with that file's mode and
-/// owner, flushed to disk and renamed over it. A target that is not there yet is made.
-std::optional<RewriteError> ReplaceFileContents(
-    const std::filesystem::path& target, const LineWriter& write,
-    std::chrono::milliseconds lockWait = kRewriteLockWait);
+/// folder, through a new file beside the file a link points at, with that file's mode, owner
+/// and extended attributes, flushed to disk and renamed over it. A target that is not there yet
+/// is made.
+std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& target,
+                                                const LineWriter& write,
+                                                const WriteOptions& options = {});
 
 /// @brief The fault in words for the user.
 std::string DescribeRewriteError(const RewriteError& error, Language language = Language::Arabic);

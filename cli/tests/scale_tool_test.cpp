@@ -186,6 +186,27 @@ TEST_F(ScaleToolTest, ShowPrintsALevelsRowsAsTheListShowsThem) {
     EXPECT_EQ(show.out, "2\t110\tIa\tTa\tGa\tRa\t99\tMa\tXa\n1\t100\tIb\tTb\tGb\tRb\t90\tMb\tXb\n");
 }
 
+TEST_F(ScaleToolTest, EveryCommandWorksOnTheFileItIsGivenWhateverItsName) {
+    // An "awa" beside the file given is never what is read or changed.
+    WriteBytes(Scale(), Record("1", "1", "1", "100", "90", "old"));
+    const auto edited = folder() / "out-awa";
+    WriteBytes(edited, Record("1", "1", "1", "200", "180", "new"));
+    const ToolRun show = Tool({"show", edited.string(), "--job", "1", "--level", "1"});
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.out, "1\t200\tInew\tTnew\tGnew\tRnew\t180\tMnew\tXnew\n");
+    const ToolRun set = Tool({"set", edited.string(), "--job", "1", "--level", "1", "--degree",
+                              "1", "--base", "250"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out, "records changed: 1\n");
+    EXPECT_EQ(ReadBytes(edited),
+              RecordLines({"1", "1", "1", "250", "Tnew", "Gnew", "Inew", "Rnew", "180", "Mnew",
+                           "Xnew"}));
+    EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "1", "100", "90", "old"));
+    const ToolRun missing = Tool({"show", Path("no-such-file"), "--job", "1", "--level", "1"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+}
+
 TEST_F(ScaleToolTest, WrongUseExitsWithTwoAndHelpAndVersionWithZero) {
     const struct {
         std::vector<std::string> arguments;

@@ -14,8 +14,8 @@ using testing::WriteBytes;
 
 class QueriesTest : public ::testing::Test {
   protected:
-    void Write(const std::string& bytes) { WriteBytes(ScaleFilePath(m_folder.path()), bytes); }
-    const std::filesystem::path& folder() const { return m_folder.path(); }
+    void Write(const std::string& bytes) { WriteBytes(scaleFile(), bytes); }
+    std::filesystem::path scaleFile() const { return ScaleFilePath(m_folder.path()); }
 
   private:
     TempFolder m_folder;
@@ -25,7 +25,7 @@ TEST_F(QueriesTest, LevelRecordsKeepsFileOrderAndDuplicates) {
     Write(Record("1", "1", "2", "110", "99", "a") + Record("2", "1", "1", "500", "450") +
           Record("01", " 1", "1", "100", "90", "b") + Record("1", "2", "1", "200", "180") +
           Record("1", "1", "2", "110", "99", "c"));
-    const auto result = LevelRecords(folder(), 1, 1);
+    const auto result = LevelRecords(scaleFile(), 1, 1);
     ASSERT_FALSE(result.error);
     ASSERT_EQ(result.value.size(), 3u);
     EXPECT_EQ(result.value.Text(0, Field::GrossTotal), "Ga");
@@ -35,35 +35,35 @@ TEST_F(QueriesTest, LevelRecordsKeepsFileOrderAndDuplicates) {
 
 TEST_F(QueriesTest, ALevelWithoutRecordsGivesNone) {
     Write(Record("1", "1", "1", "100", "90"));
-    EXPECT_TRUE(LevelRecords(folder(), 4, 1).value.empty());
+    EXPECT_TRUE(LevelRecords(scaleFile(), 4, 1).value.empty());
     Write("");
-    EXPECT_TRUE(LevelRecords(folder(), 1, 1).value.empty());
+    EXPECT_TRUE(LevelRecords(scaleFile(), 1, 1).value.empty());
 }
 
 TEST_F(QueriesTest, LookupsTakeTheLastMatchInFileOrder) {
     Write(Record("1", "1", "2", "110", "99", "first") + Record("1", "1", "3", "120", "99", "x") +
           Record("1", "1", "2", "110", "98", "last") + Record("2", "1", "2", "110", "99", "other"));
-    EXPECT_EQ(LookupByDegree(folder(), 1, 1, 2).value.value()[Field::GrossTotal], "Glast");
-    EXPECT_EQ(LookupByBaseSalary(folder(), 1, 1, 110).value.value()[Field::GrossTotal], "Glast");
-    EXPECT_EQ(LookupByNetSalary(folder(), 1, 1, 99).value.value()[Field::GrossTotal], "Gx");
-    EXPECT_FALSE(LookupByDegree(folder(), 1, 1, 9).value);
-    EXPECT_FALSE(LookupByDegree(folder(), 1, 1, 9).error);
+    EXPECT_EQ(LookupByDegree(scaleFile(), 1, 1, 2).value.value()[Field::GrossTotal], "Glast");
+    EXPECT_EQ(LookupByBaseSalary(scaleFile(), 1, 1, 110).value.value()[Field::GrossTotal], "Glast");
+    EXPECT_EQ(LookupByNetSalary(scaleFile(), 1, 1, 99).value.value()[Field::GrossTotal], "Gx");
+    EXPECT_FALSE(LookupByDegree(scaleFile(), 1, 1, 9).value);
+    EXPECT_FALSE(LookupByDegree(scaleFile(), 1, 1, 9).error);
 }
 
 TEST_F(QueriesTest, ASalaryFieldMatchesByValue) {
     Write(Record("1", "1", "1", " 0123456.78", "4250.50"));
-    EXPECT_TRUE(LookupByBaseSalary(folder(), 1, 1, 123456.78).value);
-    EXPECT_FALSE(LookupByBaseSalary(folder(), 1, 1, 123456.8).value);
-    EXPECT_TRUE(LookupByNetSalary(folder(), 1, 1, 4250.5).value);
+    EXPECT_TRUE(LookupByBaseSalary(scaleFile(), 1, 1, 123456.78).value);
+    EXPECT_FALSE(LookupByBaseSalary(scaleFile(), 1, 1, 123456.8).value);
+    EXPECT_TRUE(LookupByNetSalary(scaleFile(), 1, 1, 4250.5).value);
 }
 
 TEST_F(QueriesTest, AFaultDeliversNoPartialResult) {
     Write(Record("1", "1", "1", "100", "90") + Record("1", "1", "x", "100", "90"));
-    const auto level = LevelRecords(folder(), 1, 1);
+    const auto level = LevelRecords(scaleFile(), 1, 1);
     EXPECT_TRUE(level.value.empty());
     ASSERT_TRUE(level.error);
     EXPECT_EQ(level.error->line, 14u);
-    const auto lookup = LookupByDegree(folder(), 1, 1, 1);
+    const auto lookup = LookupByDegree(scaleFile(), 1, 1, 1);
     EXPECT_FALSE(lookup.value);
     EXPECT_TRUE(lookup.error);
 }
@@ -73,7 +73,7 @@ TEST_F(QueriesTest, LevelRowsJoinTheNineColumnsByTabs) {
           RecordLines({"1", "1", "6", "3100", "", "", "", "", "3131", "", ""}) +
           // A TAB inside a field, and Arabic in Windows-1256.
           RecordLines({"1", "1", "7\t", " 3200", "a\tb", "", "", "", "3232", "\xE3\xDA", ""}));
-    const auto rows = LevelRecords(folder(), 1, 1).value;
+    const auto rows = LevelRecords(scaleFile(), 1, 1).value;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.Row(0), "5\t3000\t150\t300\t3300\t270\t3030\t200\t400");
     EXPECT_EQ(rows.Row(1), "6\t3100\t\t\t\t\t3131\t\t");  // all eight TABs

@@ -33,7 +33,7 @@ TEST_F(RecordRewriteTest, ReplacesEveryMatchAndKeepsTheRestByteForByte) {
                               Record("2", "1", "2", "110", "99", " \x81\xFF ");
     WriteBytes(scaleFile(),
                Record("1", "1", "2", "110", "99") + other + Record("01", "1", " 2", "110", "99"));
-    ASSERT_FALSE(RewriteRecord(folder(), 1, 1, 2, kValues));
+    ASSERT_FALSE(testing::ProgramRewrite(folder(), 1, 1, 2, kValues));
     const std::string expectedLast = testing::RecordLines(
         {"01", "1", " 2", "3100", "310", "3410", "160", "279", "3131", "210", "420"});
     EXPECT_EQ(ReadBytes(scaleFile()), RewrittenRecord("2") + other + expectedLast);
@@ -45,7 +45,7 @@ TEST_F(RecordRewriteTest, NoMatchOnlyMendsLineEnds) {
     std::string loneCr = bytes;
     std::erase(loneCr, '\n');
     WriteBytes(scaleFile(), loneCr.substr(0, loneCr.size() - 1));
-    ASSERT_FALSE(RewriteRecord(folder(), 4, 1, 1, kValues));
+    ASSERT_FALSE(testing::ProgramRewrite(folder(), 4, 1, 1, kValues));
     EXPECT_EQ(ReadBytes(scaleFile()), bytes);
 }
 
@@ -53,7 +53,7 @@ TEST_F(RecordRewriteTest, WritesArabicValuesInWindows1256) {
     WriteBytes(scaleFile(), Record("1", "1", "1", "100", "90"));
     NewFieldValues values = kValues;
     values.Set(Field::InternalMandate, "معلم");
-    ASSERT_FALSE(RewriteRecord(folder(), 1, 1, 1, values));
+    ASSERT_FALSE(testing::ProgramRewrite(folder(), 1, 1, 1, values));
     EXPECT_NE(ReadBytes(scaleFile()).find("\r\n\xE3\xDA\xE1\xE3\r\n"), std::string::npos);
 }
 
@@ -74,7 +74,7 @@ TEST_F(RecordRewriteTest, RefusesValuesThatWouldBreakTheFile) {
     for (const auto& c : cases) {
         NewFieldValues values = kValues;
         values.Set(c.field, c.value);
-        const auto error = RewriteRecord(folder(), 1, 1, 1, values);
+        const auto error = testing::ProgramRewrite(folder(), 1, 1, 1, values);
         ASSERT_TRUE(error) << c.value;
         EXPECT_EQ(*error, RewriteError(RewriteRefusal{c.fault, c.field})) << c.value;
         EXPECT_EQ(ReadBytes(scaleFile()), original);
@@ -86,12 +86,12 @@ TEST_F(RecordRewriteTest, WorksInAFolderWithAnArabicName) {
     const auto folder = this->folder() / std::filesystem::path(u8"سلم الرواتب");
     std::filesystem::create_directory(folder);
     WriteBytes(ScaleFilePath(folder), Record("1", "1", "1", "100", "90"));
-    ASSERT_FALSE(RewriteRecord(folder, 1, 1, 1, kValues));
+    ASSERT_FALSE(testing::ProgramRewrite(folder, 1, 1, 1, kValues));
     EXPECT_EQ(ReadBytes(ScaleFilePath(folder)), RewrittenRecord("1"));
 }
 
 TEST_F(RecordRewriteTest, AMissingScaleFileCreatesNothing) {
-    const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
+    const auto error = testing::ProgramRewrite(folder(), 1, 1, 1, kValues);
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, RewriteError(ScanError{.fault = ScanFault::Missing}));
     EXPECT_TRUE(std::filesystem::is_empty(folder()));
@@ -100,7 +100,7 @@ TEST_F(RecordRewriteTest, AMissingScaleFileCreatesNothing) {
 TEST_F(RecordRewriteTest, AFaultyScaleFileStaysAsItWas) {
     const std::string faulty = Record("1", "1", "1", "100", "90") + "1\r\n";
     WriteBytes(scaleFile(), faulty);
-    const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
+    const auto error = testing::ProgramRewrite(folder(), 1, 1, 1, kValues);
     ASSERT_TRUE(error);
     EXPECT_EQ(std::get<ScanError>(*error).fault, ScanFault::IncompleteRecord);
     EXPECT_EQ(ReadBytes(scaleFile()), faulty);
@@ -111,12 +111,12 @@ TEST_F(RecordRewriteTest, ATemporaryFileThatCannotBeCreatedLeavesTheScaleFileWho
     const std::string original = Record("1", "1", "1", "100", "90");
     WriteBytes(scaleFile(), original);
     std::filesystem::create_directory(temporaryFile());
-    const auto error = RewriteRecord(folder(), 1, 1, 1, kValues);
+    const auto error = testing::ProgramRewrite(folder(), 1, 1, 1, kValues);
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, RewriteError(RewriteRefusal{RewriteFault::CannotWrite}));
     EXPECT_EQ(ReadBytes(scaleFile()), original);
     std::filesystem::remove(temporaryFile());
-    EXPECT_FALSE(RewriteRecord(folder(), 1, 1, 1, kValues));  // the next rewrite succeeds
+    EXPECT_FALSE(testing::ProgramRewrite(folder(), 1, 1, 1, kValues));  // the next rewrite succeeds
     EXPECT_EQ(ReadBytes(scaleFile()), RewrittenRecord("1"));
 }
 

@@ -31,7 +31,7 @@ TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
     TempFolder reference;
     WriteBytes(ScaleFilePath(reference.path()), original);
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_FALSE(RewriteRecord(reference.path(), 1, 3, 10, kValues));
+    ASSERT_FALSE(testing::ProgramRewrite(reference.path(), 1, 3, 10, kValues));
     const auto duration = std::chrono::steady_clock::now() - started;
     const std::string rewritten = ReadBytes(ScaleFilePath(reference.path()));
     ASSERT_NE(rewritten, original);
@@ -45,7 +45,7 @@ TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
         WriteBytes(scaleFile, original);
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);
-        if (child == 0) ::_exit(RewriteRecord(folder.path(), 1, 3, 10, kValues) ? 1 : 0);
+        if (child == 0) ::_exit(testing::ProgramRewrite(folder.path(), 1, 3, 10, kValues) ? 1 : 0);
         // From at once to twice the time a whole rewrite takes.
         std::this_thread::sleep_for(duration * 2 * point / kPoints);
         ::kill(child, SIGKILL);
@@ -57,7 +57,7 @@ TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
     }
     // A "2.txt" left by a killed run is simply written anew.
     WriteBytes(scaleFile, original);
-    ASSERT_FALSE(RewriteRecord(folder.path(), 1, 3, 10, kValues));
+    ASSERT_FALSE(testing::ProgramRewrite(folder.path(), 1, 3, 10, kValues));
     EXPECT_EQ(ReadBytes(scaleFile), rewritten);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "2.txt"));
     std::cout << "old scale file after " << killedBefore << " kills, new after " << killedAfter
@@ -80,7 +80,7 @@ TEST(RewriteFaultInjectionTest, AWriteThatFailsMidwayLeavesTheScaleFileWhole) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{300, 300};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const auto error = RewriteRecord(folder.path(), 1, 1, 20, kValues);
+        const auto error = testing::ProgramRewrite(folder.path(), 1, 1, 20, kValues);
         ::_exit(error && *error == RewriteError(RewriteRefusal{RewriteFault::CannotWrite}) ? 0 : 1);
     }
     int status = 0;

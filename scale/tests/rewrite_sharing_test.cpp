@@ -57,8 +57,8 @@ TEST(RewriteSharingTest, TwoProcessesRewritingAtOnceKeepEveryReportedUpdate) {
         if (children[side] == 0) {
             for (int round = 0; round < kRounds; ++round) {
                 const auto degree = static_cast<std::int16_t>(1 + side * 1000 + round);
-                const auto error = RewriteRecord(folder.path(), 1, 1, degree,
-                                                 ValuesWithTransport("P" + std::to_string(side)));
+                const auto error = testing::ProgramRewrite(
+                    folder.path(), 1, 1, degree, ValuesWithTransport("P" + std::to_string(side)));
                 const char done = error ? 0 : 1;
                 if (::write(reports[side][1], &done, 1) != 1) ::_exit(2);
             }
@@ -78,7 +78,7 @@ TEST(RewriteSharingTest, TwoProcessesRewritingAtOnceKeepEveryReportedUpdate) {
         ::waitpid(children[side], &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    const auto level = LevelRecords(folder.path(), 1, 1);
+    const auto level = LevelRecords(ScaleFilePath(folder.path()), 1, 1);
     ASSERT_FALSE(level.error) << DescribeScanError(*level.error);
     ASSERT_EQ(level.value.size(), static_cast<std::size_t>(kDegrees));
     for (const auto degree : reported) {
@@ -97,7 +97,7 @@ TEST(RewriteSharingTest, ARewriteWaitingTooLongIsRefusedAndChangesNothing) {
     const auto held = FolderLock::Take(folder.path(), std::chrono::milliseconds(0));
     ASSERT_TRUE(held);
     const auto error =
-        RewriteRecord(folder.path(), 1, 1, 1, kValues, std::chrono::milliseconds(50));
+        testing::ProgramRewrite(folder.path(), 1, 1, 1, kValues, std::chrono::milliseconds(50));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, RewriteError(RewriteRefusal{RewriteFault::Busy}));
     EXPECT_EQ(ReadBytes(ScaleFilePath(folder.path())), original);
@@ -118,19 +118,19 @@ TEST(RewriteSharingTest, ALinkNamedTwoDotTxtIsRemovedNeverWrittenThrough) {
         } else {
             fs::create_symlink(victim, folder.path() / "2.txt");
         }
-        ASSERT_FALSE(RewriteRecord(folder.path(), 1, 1, 1, kValues)) << hard;
+        ASSERT_FALSE(testing::ProgramRewrite(folder.path(), 1, 1, 1, kValues)) << hard;
         EXPECT_EQ(ReadBytes(victim), "a letter") << hard;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(scaleFile)));
-        EXPECT_FALSE(LevelRecords(folder.path(), 1, 1).error);
+        EXPECT_FALSE(LevelRecords(ScaleFilePath(folder.path()), 1, 1).error);
         EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "2.txt")));
     }
     // A link from "2.txt" to the scale file itself.
     TempFolder folder;
     WriteBytes(ScaleFilePath(folder.path()), original);
     fs::create_symlink("awa", folder.path() / "2.txt");
-    ASSERT_FALSE(RewriteRecord(folder.path(), 1, 1, 1, kValues));
+    ASSERT_FALSE(testing::ProgramRewrite(folder.path(), 1, 1, 1, kValues));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ScaleFilePath(folder.path()))));
-    EXPECT_EQ(LevelRecords(folder.path(), 1, 1).value.size(), 2u);
+    EXPECT_EQ(LevelRecords(ScaleFilePath(folder.path()), 1, 1).value.size(), 2u);
 }
 
 TEST(RewriteSharingTest, ALinkedScaleFileIsRewrittenWhereItLiesAndTheLinkStays) {
@@ -139,10 +139,11 @@ TEST(RewriteSharingTest, ALinkedScaleFileIsRewrittenWhereItLiesAndTheLinkStays) 
     const auto target = shared.path() / "awa";
     WriteBytes(target, Degrees(2));
     fs::create_symlink(target, ScaleFilePath(program.path()));
-    ASSERT_FALSE(RewriteRecord(program.path(), 1, 1, 2, kValues));
+    ASSERT_FALSE(testing::ProgramRewrite(program.path(), 1, 1, 2, kValues));
     EXPECT_TRUE(fs::is_symlink(ScaleFilePath(program.path())));
     EXPECT_EQ(fs::read_symlink(ScaleFilePath(program.path())), target);
-    EXPECT_EQ(LevelRecords(shared.path(), 1, 1).value.Text(1, Field::BaseSalary), "3100");
+    EXPECT_EQ(LevelRecords(ScaleFilePath(shared.path()), 1, 1).value.Text(1, Field::BaseSalary),
+              "3100");
     EXPECT_TRUE(fs::is_empty(program.path()) || !fs::exists(program.path() / "2.txt"));
     EXPECT_FALSE(fs::exists(shared.path() / "2.txt"));
 }
@@ -153,13 +154,13 @@ TEST(RewriteSharingTest, TheNewFileKeepsTheModeAndAReadOnlyFileIsRefused) {
     WriteBytes(scaleFile, Degrees(2));
     ASSERT_EQ(::chmod(scaleFile.c_str(), 0664), 0);
     const mode_t oldMask = ::umask(077);
-    EXPECT_FALSE(RewriteRecord(folder.path(), 1, 1, 1, kValues));
+    EXPECT_FALSE(testing::ProgramRewrite(folder.path(), 1, 1, 1, kValues));
     ::umask(oldMask);
     EXPECT_EQ(ModeOf(scaleFile), 0664u);
 
     ASSERT_EQ(::chmod(scaleFile.c_str(), 0444), 0);
     const std::string before = ReadBytes(scaleFile);
-    const auto error = RewriteRecord(folder.path(), 1, 1, 2, kValues);
+    const auto error = testing::ProgramRewrite(folder.path(), 1, 1, 2, kValues);
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, RewriteError(RewriteRefusal{RewriteFault::ReadOnly}));
     EXPECT_EQ(ReadBytes(scaleFile), before);
@@ -172,12 +173,14 @@ TEST(RewriteSharingTest, PipesAndDevicesAreNeverReadAsAScaleFile) {
     const auto scaleFile = ScaleFilePath(folder.path());
     ASSERT_EQ(::mkfifo(scaleFile.c_str(), 0644), 0);  // opening it to read would wait for ever
     EXPECT_FALSE(CanOpenScaleFile(scaleFile));
-    EXPECT_EQ(LevelRecords(folder.path(), 1, 1).error, ScanError{.fault = ScanFault::NotRegular});
-    EXPECT_TRUE(RewriteRecord(folder.path(), 1, 1, 1, kValues));
+    EXPECT_EQ(LevelRecords(ScaleFilePath(folder.path()), 1, 1).error,
+              ScanError{.fault = ScanFault::NotRegular});
+    EXPECT_TRUE(testing::ProgramRewrite(folder.path(), 1, 1, 1, kValues));
     fs::remove(scaleFile);
     fs::create_symlink("/dev/zero", scaleFile);  // would never end
     EXPECT_FALSE(CanOpenScaleFile(scaleFile));
-    EXPECT_EQ(LevelRecords(folder.path(), 1, 1).error, ScanError{.fault = ScanFault::NotRegular});
+    EXPECT_EQ(LevelRecords(ScaleFilePath(folder.path()), 1, 1).error,
+              ScanError{.fault = ScanFault::NotRegular});
     fs::remove(scaleFile);
     fs::create_directory(scaleFile);
     EXPECT_FALSE(CanOpenScaleFile(scaleFile));
@@ -193,7 +196,7 @@ TEST(RewriteSharingTest, AFileThatIsThereButMayNotBeReadSaysSo) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
-        const auto error = LevelRecords(folder.path(), 1, 1).error;
+        const auto error = LevelRecords(ScaleFilePath(folder.path()), 1, 1).error;
         ::_exit(error && error->fault == ScanFault::CannotOpen &&
                         DescribeScanError(*error).find("لا تمكن قراءته") != std::string::npos
                     ? 0

@@ -32,4 +32,14 @@ inline NewFieldValues NewValues() {
     return values;
 }
 
+// The window's own rewrite of the "awa" in a program folder, through "2.txt" there.
+inline std::optional<RewriteError> ProgramRewrite(
+    const std::filesystem::path& programFolder, std::int16_t job, std::int16_t level,
+    std::int16_t degree, const NewFieldValues& values,
+    std::chrono::milliseconds lockWait = kRewriteLockWait) {
+    return RewriteRecord(ScaleFilePath(programFolder), job, level, degree, values,
+                         {.write = {.staging = Staging::ProgramTemporary, .lockWait = lockWait}})
+        .error;
+}
+
 }  // namespace nuvaro::testing

@@ -350,8 +350,8 @@ void Form1::LoadDegreeLists() {
     ShowLevel(nullptr);
     ClearDetailBoxes();
     // One scan serves the three pick lists and then the list fill.
-    auto level = LevelRecords(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
-                              m_selection.SelectedLevel);
+    auto level = LevelRecords(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
+                              m_selection.SelectedJob, m_selection.SelectedLevel);
     if (level.error) ShowScanError(*level.error);
     const auto rows = std::make_shared<const LevelRows>(std::move(level.value));
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel}) model->SetRows(rows);
@@ -364,7 +364,7 @@ void Form1::LoadDegreeLists() {
 void Form1::FillList() { m_listModel->SetRows(m_level); }
 
 void Form1::LookUp(SearchKey key) {
-    const auto folder = ToPath(m_platform.ProgramFolder());
+    const auto scaleFile = ScaleFilePath(ToPath(m_platform.ProgramFolder()));
     const auto job = m_selection.SelectedJob;
     const auto level = m_selection.SelectedLevel;
     QueryResult<std::optional<ScaleRecord>> found;
@@ -374,15 +374,16 @@ void Form1::LookUp(SearchKey key) {
         if (!degree) return;  // every item is a degree the scan has checked; this only guards
         m_selection.SelectedDegree = *degree;
         m_ui->Text6->setText(picked);
-        found = LookupByDegree(folder, job, level, *degree);
+        found = LookupByDegree(scaleFile, job, level, *degree);
     } else {
         QComboBox* list = key == SearchKey::BaseSalary ? m_ui->Combo4 : m_ui->Combo5;
         const auto value = SingleValueOf(ToUtf8(list->currentText()));
         if (!value) return;
         // The picked salary is held in single precision and compared in its seven-digit form.
         const double searchValue = SevenDigitSearchValue(*value);
-        found = key == SearchKey::BaseSalary ? LookupByBaseSalary(folder, job, level, searchValue)
-                                             : LookupByNetSalary(folder, job, level, searchValue);
+        found = key == SearchKey::BaseSalary
+                    ? LookupByBaseSalary(scaleFile, job, level, searchValue)
+                    : LookupByNetSalary(scaleFile, job, level, searchValue);
     }
     m_degreeRecordOnShow = false;
     if (found.error) return ShowScanError(*found.error);
@@ -671,9 +672,12 @@ void Form1::RewriteShownRecord() {
     if (!m_degreeRecordOnShow) return;
     NewFieldValues values;
     for (const auto& [box, field] : DetailBoxes()) values.Set(field, ToUtf8(box->text()));
-    if (const auto error =
-            RewriteRecord(ToPath(m_platform.ProgramFolder()), m_selection.SelectedJob,
-                          m_selection.SelectedLevel, m_selection.SelectedDegree, values)) {
+    // The window's rewrite goes through "2.txt" in its program folder.
+    if (const auto error = RewriteRecord(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
+                                         m_selection.SelectedJob, m_selection.SelectedLevel,
+                                         m_selection.SelectedDegree, values,
+                                         {.write = {.staging = Staging::ProgramTemporary}})
+                               .error) {
         m_platform.ShowMessage(ToQString(DescribeRewriteError(*error)), kSorry);
     }
 }
