@@ -629,14 +629,17 @@ void Form1::SetUpPrinting() {
     connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::EnablePrinting);
     // A context menu by right click, by the Menu key, or by Shift+F10.
     const auto offerMenu = [this](QWidget* widget, const QList<QAction*>& actions) {
+        // One menu per owner for the window's life: a menu made anew at each request is, from
+        // its second opening on, one a screen reader neither reads nor announces.
+        auto* menu = new QMenu(widget);
+        menu->setObjectName(widget->objectName() + QStringLiteral("Menu"));
+        menu->setLayoutDirection(Qt::RightToLeft);
+        menu->addActions(actions);
         widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, this,
-                [this, widget, actions](QPoint at) {
+        connect(widget, &QWidget::customContextMenuRequested, menu,
+                [this, widget, menu](QPoint at) {
                     EnablePrinting();
-                    QMenu menu(this);
-                    menu.setLayoutDirection(Qt::RightToLeft);
-                    menu.addActions(actions);
-                    menu.exec(widget->mapToGlobal(at));
+                    menu->popup(widget->mapToGlobal(at));
                 });
         auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), widget);
         shortcut->setContext(Qt::WidgetShortcut);

@@ -1,10 +1,14 @@
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/support/main_window_fixture.h"
 
@@ -178,6 +182,40 @@ class PrintTest : public QObject {
         QCOMPARE(f->platform.printed, QStringList{"هذا هو سلم رواتب معلمي المستوى الأول"});
         QVERIFY(f->platform.printedPdf.startsWith("%PDF"));
         QVERIFY(f->platform.opened.isEmpty());
+    }
+
+    void eachOpeningOfAMenuReachesTheAccessibilityTree() {
+        f->WriteScale(StandardScale());
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo2", "2"));
+        QVERIFY(f->Pick("Combo7", "20"));
+        for (const char* owner : {"List1", "Label17", "Label28", "Label29"}) {
+            QWidget* widget = f->Get<QWidget>(owner);
+            QList<QAccessible::Id> menus;
+            for (int opening = 1; opening <= 2; ++opening) {
+                // The entries are read while the menu is open, as a screen reader would.
+                QStringList entries;
+                QTimer::singleShot(0, [&] {
+                    QWidget* popup = QApplication::activePopupWidget();
+                    if (!popup) return;
+                    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup);
+                    menus << QAccessible::uniqueId(menu);
+                    for (int i = 0; i < menu->childCount(); ++i) {
+                        const QAccessibleInterface* entry = menu->child(i);
+                        if (!entry->state().disabled) entries << entry->text(QAccessible::Name);
+                    }
+                    popup->close();
+                });
+                emit widget->customContextMenuRequested(widget->rect().center());
+                QTRY_VERIFY(!QApplication::activePopupWidget() && menus.size() == opening);
+                QCOMPARE(entries, (QStringList{"طباعة…", "حفظ بصيغة PDF"}));
+            }
+            // The second opening shows the very menu the reader met at the first.
+            QCOMPARE(menus[1], menus[0]);
+        }
     }
 };
 
