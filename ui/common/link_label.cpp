@@ -90,21 +90,25 @@ LinkGroup::LinkGroup(QWidget* area, const Look& look, const QList<LinkLabel*>& l
     area->setMouseTracking(true);
     area->installEventFilter(this);
     for (LinkLabel* link : m_links) {
-        connect(link, &LinkLabel::hovered, this, [this, link] { Light(link); });
+        connect(link, &LinkLabel::hovered, this, [this, link] {
+            if (m_look.litInTurn) PutAllBack();
+            Light(link, true);
+        });
     }
 }
 
 bool LinkGroup::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) Light(nullptr);
+    if (event->type() == QEvent::MouseMove) PutAllBack();
     return QObject::eventFilter(watched, event);
 }
 
-void LinkGroup::Light(const LinkLabel* lit) {
-    for (LinkLabel* link : m_links) {
-        const bool isLit = lit != nullptr && link == lit;
-        SetColour(link, QPalette::WindowText, isLit ? m_look.hover : m_look.normal);
-        if (m_look.underlineOnHover) SetUnderline(link, isLit);
-    }
+void LinkGroup::Light(LinkLabel* link, bool lit) {
+    SetColour(link, QPalette::WindowText, lit ? m_look.hover : m_look.normal);
+    if (m_look.underlineOnHover) SetUnderline(link, lit);
+}
+
+void LinkGroup::PutAllBack() {
+    for (LinkLabel* link : m_links) Light(link, false);
 }
 
 }  // namespace nuvaro

@@ -29,15 +29,17 @@ class LinkLabel final : public QLabel {
     void paintEvent(QPaintEvent* event) override;
 };
 
-/// @brief The links of one window, lit in turn: the one the mouse moves over takes the hover
-/// colour (and an underline where asked); a mouse move over the area around them, or over
-/// another link, puts the others back in their own colour.
+/// @brief The links of one window: the one the mouse moves over takes the hover colour (and an
+/// underline where asked); a mouse move over the bare area around them puts them all back in
+/// their own colour. Where the links are lit in turn, a move over one link also puts the others
+/// back; otherwise they stay lit until the area is reached.
 class LinkGroup final : public QObject {
   public:
     struct Look {
         QColor normal;
         QColor hover;
         bool underlineOnHover = false;
+        bool litInTurn = false;
     };
 
     LinkGroup(QWidget* area, const Look& look, const QList<LinkLabel*>& links);
@@ -46,7 +48,8 @@ class LinkGroup final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Light(const LinkLabel* lit);
+    void Light(LinkLabel* link, bool lit);
+    void PutAllBack();
 
     Look m_look;
     QList<LinkLabel*> m_links;

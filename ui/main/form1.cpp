@@ -83,7 +83,10 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     for (const auto& [combo, model] :
          {std::pair{m_ui->Combo2, m_degreeModel}, std::pair{m_ui->Combo4, m_salaryModel},
           std::pair{m_ui->Combo5, m_netModel}}) {
+        // A new model empties the edit field: the prompt of the layout goes back in.
+        const QString prompt = combo->currentText();
         combo->setModel(model);
+        combo->setEditText(prompt);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
     }
@@ -97,8 +100,10 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
                             static_cast<QWidget*>(m_ui->Command2)}) {
         unseen->hide();
     }
-    new LinkGroup(m_ui->Frame5, {colours::kDarkBlue, colours::kMagenta, true},
-                  {m_ui->Label37, m_ui->Label38, m_ui->Label39});
+    new LinkGroup(
+        m_ui->Frame5,
+        {.normal = colours::kDarkBlue, .hover = colours::kMagenta, .underlineOnHover = true},
+        {m_ui->Label37, m_ui->Label38, m_ui->Label39});
     ConnectHandlers();
     NameControlsAfterCaptions();
     SetUpPrinting();
@@ -178,14 +183,8 @@ void Form1::NameControlsAfterCaptions() {
         {m_ui->Text8, m_ui->Label19},  {m_ui->List1, m_ui->Label14},
     };
     for (const auto& [control, caption] : captions) NameAfterCaption(control, caption);
-    // Label7 names the pick list that is seen: the degrees, in front, unless a search type has
-    // hidden them.
-    QComboBox* seen = m_ui->Combo2;
-    if (!m_ui->Combo2->isVisibleTo(this)) {
-        if (m_ui->Combo4->isVisibleTo(this)) seen = m_ui->Combo4;
-        if (m_ui->Combo5->isVisibleTo(this)) seen = m_ui->Combo5;
-    }
-    m_ui->Label7->setBuddy(seen);
+    // Label7 names the pick list of the chosen search type, the one the details view shows.
+    m_ui->Label7->setBuddy(PickList(ChosenSearchKey()));
 }
 
 bool Form1::Load() {
@@ -304,10 +303,7 @@ void Form1::ChooseSearchType(SearchKey key) {
     m_ui->Label8->setText(QString::fromUtf8(chosen.netBox));
     m_ui->Label7->setText(QString::fromUtf8(chosen.key));
     FitToText(m_ui->Label7);
-    m_ui->Combo2->setVisible(key == SearchKey::Degree);
-    m_ui->Combo4->setVisible(key == SearchKey::BaseSalary);
-    m_ui->Combo5->setVisible(key == SearchKey::NetSalary);
-    NameControlsAfterCaptions();
+    ShowPickListOf(key);
     if (m_ui->Image2->isVisibleTo(this)) {
         m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
     }
@@ -325,15 +321,39 @@ void Form1::ShowListView() {
 void Form1::ShowDetailsView() {
     m_ui->Frame2->show();
     m_ui->Frame3->hide();
-    // The three pick lists share one place with the degrees in front, so the degrees are the
-    // list seen and used until a search type is chosen; the two behind stay hidden rather than
-    // covered, so that neither the Tab key nor a screen reader reaches a list nobody sees.
-    for (QWidget* shown :
-         std::initializer_list<QWidget*>{m_ui->Frame1, m_ui->Combo2, m_ui->Label7}) {
-        shown->show();
+    m_ui->Frame1->show();
+    m_ui->Label7->show();
+    // The three pick lists share one place: the one shown is always the one of the chosen
+    // search type, which Label7 and the title name, whatever view was on show when it was
+    // chosen.
+    ShowPickListOf(ChosenSearchKey());
+}
+
+Form1::SearchKey Form1::ChosenSearchKey() const {
+    if (m_ui->Option2->isChecked()) return SearchKey::BaseSalary;
+    if (m_ui->Option5->isChecked()) return SearchKey::NetSalary;
+    return SearchKey::Degree;
+}
+
+QComboBox* Form1::PickList(SearchKey key) const {
+    switch (key) {
+        case SearchKey::BaseSalary:
+            return m_ui->Combo4;
+        case SearchKey::NetSalary:
+            return m_ui->Combo5;
+        case SearchKey::Degree:
+            break;
     }
-    m_ui->Combo4->hide();
-    m_ui->Combo5->hide();
+    return m_ui->Combo2;
+}
+
+void Form1::ShowPickListOf(SearchKey key) {
+    // The two lists behind stay hidden rather than covered, so that neither the Tab key nor a
+    // screen reader reaches a list nobody sees; the list view shows none of them.
+    const bool details = m_ui->Frame2->isVisibleTo(this);
+    for (const SearchKey each : {SearchKey::Degree, SearchKey::BaseSalary, SearchKey::NetSalary}) {
+        PickList(each)->setVisible(details && each == key);
+    }
     NameControlsAfterCaptions();
 }
 
@@ -376,8 +396,7 @@ void Form1::LookUp(SearchKey key) {
         m_ui->Text6->setText(picked);
         found = LookupByDegree(scaleFile, job, level, *degree);
     } else {
-        QComboBox* list = key == SearchKey::BaseSalary ? m_ui->Combo4 : m_ui->Combo5;
-        const auto value = SingleValueOf(ToUtf8(list->currentText()));
+        const auto value = SingleValueOf(ToUtf8(PickList(key)->currentText()));
         if (!value) return;
         // The picked salary is held in single precision and compared in its seven-digit form.
         const double searchValue = SevenDigitSearchValue(*value);

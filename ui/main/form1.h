@@ -15,6 +15,7 @@ namespace Ui {
 class Form1;
 }
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QPagedPaintDevice;
 
@@ -68,6 +69,10 @@ class Form1 final : public QWidget {
     void ChooseSearchType(SearchKey key);
     void ShowListView();
     void ShowDetailsView();
+    SearchKey ChosenSearchKey() const;
+    QComboBox* PickList(SearchKey key) const;
+    /// Shows the pick list of a search key, in the details view, and hides the other two.
+    void ShowPickListOf(SearchKey key);
     void ClearDetailBoxes();
 
     // Queries

@@ -72,7 +72,7 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     setAccessibleName(AboutText().section(QLatin1Char('\n'), 0, 0).trimmed());
     LayOverLine(m_ui->Label3, m_ui->Label2, 0, QStringLiteral(" "), QStringLiteral("  "));
     LayOverLine(m_ui->Label4, m_ui->Label2, 1, QString(), QString());
-    new LinkGroup(m_ui->Label2, {colours::kMediumGreen, colours::kBrightGreen, false},
+    new LinkGroup(m_ui->Label2, {colours::kMediumGreen, colours::kBrightGreen, false, true},
                   {m_ui->Label3, m_ui->Label4});
     connect(m_ui->Label3, &LinkLabel::clicked, this,
             [this] { m_platform.OpenWithShell(QUrl(settings::WebSiteAddress())); });

@@ -56,6 +56,81 @@ class Form1Test : public QObject {
         QCOMPARE(f->Get<QWidget>("List1")->layoutDirection(), Qt::RightToLeft);
     }
 
+    // Every pick list shows its prompt before anything is picked, in either view and whichever
+    // search type is chosen.
+    void everyPickListShowsItsPromptAtStart() {
+        QVERIFY(f->Open());
+        const std::pair<const char*, const char*> prompts[] = {
+            {"Combo3", "حدد العمل"},   {"Combo1", "حدد المستوى"}, {"Combo2", "حدد الدرجة"},
+            {"Combo4", "حدد الراتب"},  {"Combo5", "حدد الصافي"},  {"Combo6", "عدد السنوات"},
+            {"Combo7", "عدد السنوات"}, {"Combo8", "عدد السنوات"}};
+        for (const auto& [combo, prompt] : prompts) {
+            QVERIFY2(f->Text(combo) == QString::fromUtf8(prompt), combo);
+        }
+        f->Choose("Option4");
+        QVERIFY(f->Get<QWidget>("Combo2")->isVisible());
+        QCOMPARE(f->Get<QComboBox>("Combo2")->lineEdit()->text(), QStringLiteral("حدد الدرجة"));
+        f->Choose("Option2");
+        QCOMPARE(f->Get<QComboBox>("Combo4")->lineEdit()->text(), QStringLiteral("حدد الراتب"));
+        f->Choose("Option5");
+        QCOMPARE(f->Get<QComboBox>("Combo5")->lineEdit()->text(), QStringLiteral("حدد الصافي"));
+    }
+
+    // The pick list on show is always the one Label7 names, and the only one of the three the
+    // Tab key reaches: for each search type, in both views, after every switch, before and
+    // after a level is picked.
+    void thePickListOnShowIsTheOneItsCaptionNames_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("by degree") << "Option1"
+                                   << "Combo2"
+                                   << "الدرجة";
+        QTest::newRow("by base salary") << "Option2"
+                                        << "Combo4"
+                                        << "أصل الراتب";
+        QTest::newRow("by net") << "Option5"
+                                << "Combo5"
+                                << "الصافي";
+    }
+    void thePickListOnShowIsTheOneItsCaptionNames() {
+        QFETCH(QString, option);
+        QFETCH(QString, list);
+        QFETCH(QString, caption);
+        QVERIFY(f->Open());
+        const auto check = [&](const char* when, bool details) {
+            QStringList ignored;
+            const QStringList stops = TabStops(ignored);
+            for (const char* combo : {"Combo2", "Combo4", "Combo5"}) {
+                const bool shown = details && list == QLatin1String(combo);
+                const QString where = QStringLiteral("%1, %2").arg(when, combo);
+                QVERIFY2(f->Get<QWidget>(combo)->isVisible() == shown, qPrintable(where));
+                QVERIFY2(stops.contains(QLatin1String(combo)) == shown, qPrintable(where));
+            }
+            QCOMPARE(f->Get<QWidget>("Label7")->isVisible(), details);
+            QCOMPARE(f->Text("Label7"), caption);
+            QCOMPARE(f->Get<QLabel>("Label7")->buddy(), f->Get<QWidget>(list.toLatin1()));
+        };
+        f->Choose("Option4");
+        f->Choose(option.toLatin1());
+        check("chosen in the details view", true);
+        f->Choose("Option3");
+        check("list view", false);
+        f->Choose("Option4");
+        check("back in the details view", true);
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        check("after a level pick", true);
+        QCOMPARE(f->Text("Label17"), "حدد " + caption);
+        f->Choose("Option3");
+        QVERIFY(f->Pick("Combo1", "الثاني"));
+        f->Choose("Option4");
+        check("after a level pick in the list view", true);
+        QVERIFY(f->Pick(list.toLatin1(), f->Get<QComboBox>(list.toLatin1())->itemText(0)));
+        QCOMPARE(f->Text("Label17"),
+                 QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الثاني الدرجة 1"));
+    }
+
     void walksTheTypicalRoadToAPension() {
         QVERIFY(f->Open());
         QVERIFY(f->Pick("Combo3", "معلم"));
@@ -400,7 +475,6 @@ class Form1Test : public QObject {
         }
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(f->Pick("Combo1", "الأول"));
-        f->Choose("Option2");  // the base salaries, then the details view: the degrees in front
         f->Choose("Option4");
         const QStringList details = TabStops(hidden);
         QVERIFY(details.contains("Combo2") && details.contains("Combo7"));
@@ -446,10 +520,21 @@ class Form1Test : public QObject {
         QTest::mouseMove(contractors, contractors->rect().center());
         QCOMPARE(contractors->palette().color(QPalette::WindowText), colours::kMagenta);
         QVERIFY(contractors->font().underline());
+        // Straight onto another link: both stay lit until the bare frame is reached.
+        auto* exit = f->Get<QLabel>("Label37");
+        QTest::mouseMove(exit, exit->rect().center());
+        for (QLabel* lit : {contractors, exit}) {
+            QCOMPARE(lit->palette().color(QPalette::WindowText), colours::kMagenta);
+            QVERIFY(lit->font().underline());
+        }
+        auto* about = f->Get<QLabel>("Label39");
+        QCOMPARE(about->palette().color(QPalette::WindowText), colours::kDarkBlue);
         auto* frame = f->Get<QWidget>("Frame5");
         QTest::mouseMove(frame, QPoint(5, 5));
-        QCOMPARE(contractors->palette().color(QPalette::WindowText), colours::kDarkBlue);
-        QVERIFY(!contractors->font().underline());
+        for (QLabel* link : {contractors, exit, about}) {
+            QCOMPARE(link->palette().color(QPalette::WindowText), colours::kDarkBlue);
+            QVERIFY(!link->font().underline());
+        }
         QTest::mouseClick(f->Get<QLabel>("Label37"), Qt::LeftButton);
         QCOMPARE(f->platform.calls, QStringList{"end"});
         QTest::mouseClick(contractors, Qt::LeftButton);
