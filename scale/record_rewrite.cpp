@@ -6,7 +6,6 @@
 #include <functional>
 #include <random>
 #include <system_error>
-#include <utility>
 #include <variant>
 
 #include "scale/cp1256.h"
@@ -46,10 +45,15 @@ std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& v
 
 RewriteRefusal Refused(RewriteFault fault) { return RewriteRefusal{.fault = fault}; }
 
+// A new file beside the target, open for writing.
+struct Staged {
+    FilePtr output;
+    std::filesystem::path file;
+};
+
 // The window's "2.txt": a file left there by a rewrite that was cut off, or put there as a
 // link, is only a name to take away; removing it never touches what a link points at.
-std::optional<std::pair<FilePtr, std::filesystem::path>> CreateProgramTemporary(
-    const std::filesystem::path& file) {
+std::optional<Staged> CreateProgramTemporary(const std::filesystem::path& file) {
     auto temporary = file.parent_path() / "2.txt";
     if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary))) {
         return std::nullopt;
@@ -59,13 +63,12 @@ std::optional<std::pair<FilePtr, std::filesystem::path>> CreateProgramTemporary(
     if (error) return std::nullopt;
     FilePtr output = CreateFileLike(temporary, file);
     if (!output) return std::nullopt;
-    return std::pair{std::move(output), std::move(temporary)};
+    return Staged{std::move(output), std::move(temporary)};
 }
 
 // A new file of a name nobody else uses, beside `file`: a name already taken is never
 // touched, another is drawn.
-std::optional<std::pair<FilePtr, std::filesystem::path>> CreateOwnTemporary(
-    const std::filesystem::path& file) {
+std::optional<Staged> CreateOwnTemporary(const std::filesystem::path& file) {
     static constexpr std::string_view kLetters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static constexpr int kTries = 64;
@@ -77,7 +80,7 @@ std::optional<std::pair<FilePtr, std::filesystem::path>> CreateOwnTemporary(
         for (int i = 0; i < 6; ++i) name += kLetters[letter(draw)];
         auto temporary = file.parent_path() / name;
         if (FilePtr output = CreateFileLike(temporary, file)) {
-            return std::pair{std::move(output), std::move(temporary)};
+            return Staged{std::move(output), std::move(temporary)};
         }
         if (!std::filesystem::exists(std::filesystem::symlink_status(temporary))) break;
     }
@@ -112,7 +115,8 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
     auto created = options.staging == Staging::ProgramTemporary ? CreateProgramTemporary(file)
                                                                 : CreateOwnTemporary(file);
     if (!created) return Refused(RewriteFault::CannotWrite);
-    auto& [output, temporary] = *created;
+    FilePtr& output = created->output;
+    const std::filesystem::path& temporary = created->file;
 
     const auto lineWriter = [&output](std::string_view bytes) {
         return std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size() &&
