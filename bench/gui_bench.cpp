@@ -14,6 +14,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -126,9 +127,7 @@ int MillionPick() {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     QApplication application(argc, argv);
     if (mode == QLatin1String("minimal")) {
@@ -161,4 +160,16 @@ int main(int argc, char* argv[]) {
     if (mode == QLatin1String("million")) return MillionPick();
     std::fprintf(stderr, "usage: gui_bench minimal|form|program|level-pick|million\n");
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // A benchmark whose files cannot be made says why, rather than ending in std::terminate.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "gui_bench: %s\n", error.what());
+        return 1;
+    }
 }

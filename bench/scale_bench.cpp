@@ -41,7 +41,7 @@ void Pair(benchmark::State& state, const std::function<void(const fs::path&)>& m
           const std::function<void(const fs::path&)>& yardstick) {
     const auto& folder = FolderWith(static_cast<int>(state.range(0)));
     std::vector<double> sides[2];
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Benchmark's loop idiom
         const double seconds = nuvaro::bench::Seconds([&] { measured(folder); });
         sides[1].push_back(nuvaro::bench::Seconds([&] { yardstick(folder); }));
         sides[0].push_back(seconds);

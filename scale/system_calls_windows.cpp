@@ -48,6 +48,8 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return OpenFault::NotRegular;
     FilePtr file(_wfopen(path.c_str(), L"rb"));
     if (!file) return OpenFault::CannotOpen;
+    // The C runtime hands out a stream's handle as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())))) !=
         FILE_TYPE_DISK) {
         return OpenFault::NotRegular;
@@ -107,6 +109,8 @@ FolderLock::FolderLock(FolderLock&& other) noexcept : m_handle(other.m_handle) {
 }
 
 FolderLock::~FolderLock() {
+    // The handle is kept as an integer in the header that both systems share.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (m_handle != 0) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 

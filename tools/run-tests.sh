@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds (every warning an error) and runs every test headless: once
-# as released, with clang-tidy over the sources, once under AddressSanitizer and
+# as released, with clang-tidy over the sources, the fuzzers and every header they include,
+# once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the core's tests once more as a Windows build under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,6 +10,11 @@ for preset in default sanitize; do
   echo "== $preset build"
   "$top/tools/build.sh" "$preset"
   ctest --preset "$preset" -j "$(nproc)"
-  if [ "$preset" = default ]; then "$top/tools/run-clang-tidy.sh" "$top/build"; fi
+  if [ "$preset" = default ]; then
+    "$top/tools/run-clang-tidy.sh" "$top/build"
+    # The fuzzers build with clang alone (tools/run-fuzzers.sh); their compile commands suffice.
+    cmake --preset fuzz >/dev/null
+    "$top/tools/run-clang-tidy.sh" "$top/build-fuzz" "^$top/fuzz/"
+  fi
 done
 "$top/tools/run-windows-tests.sh"

@@ -13,3 +13,5 @@ echo "== windows build (MinGW-w64, tests under Wine)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows
+# The sources only this build compiles; the default build's lint saw the others.
+"$top/tools/run-clang-tidy.sh" "$top/build-windows" '_windows\.cpp$'
