@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds (every warning an error) and runs every test headless: once
-# as released, with clang-tidy over the sources, the fuzzers and every header they include,
-# once under AddressSanitizer and
+# Sets up the machine, checks that every source keeps .clang-format's layout, then builds (every
+# warning an error) and runs every test headless: once as released, with clang-tidy over the
+# sources, the fuzzers and every header they include, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the core's tests once more as a Windows build under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+echo "== format"
+"$top/tools/setup.sh" clang-format
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror ||
+  { echo "format: clang-format -i the files above"; exit 1; }
 for preset in default sanitize; do
   echo "== $preset build"
   "$top/tools/build.sh" "$preset"
