@@ -194,13 +194,12 @@ TEST_F(ScaleToolTest, EveryCommandWorksOnTheFileItIsGivenWhateverItsName) {
     const ToolRun show = Tool({"show", edited.string(), "--job", "1", "--level", "1"});
     EXPECT_EQ(show.status, 0) << show.err;
     EXPECT_EQ(show.out, "1\t200\tInew\tTnew\tGnew\tRnew\t180\tMnew\tXnew\n");
-    const ToolRun set = Tool({"set", edited.string(), "--job", "1", "--level", "1", "--degree",
-                              "1", "--base", "250"});
+    const ToolRun set = Tool(
+        {"set", edited.string(), "--job", "1", "--level", "1", "--degree", "1", "--base", "250"});
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out, "records changed: 1\n");
-    EXPECT_EQ(ReadBytes(edited),
-              RecordLines({"1", "1", "1", "250", "Tnew", "Gnew", "Inew", "Rnew", "180", "Mnew",
-                           "Xnew"}));
+    EXPECT_EQ(ReadBytes(edited), RecordLines({"1", "1", "1", "250", "Tnew", "Gnew", "Inew", "Rnew",
+                                              "180", "Mnew", "Xnew"}));
     EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "1", "100", "90", "old"));
     const ToolRun missing = Tool({"show", Path("no-such-file"), "--job", "1", "--level", "1"});
     EXPECT_EQ(missing.status, 1);
