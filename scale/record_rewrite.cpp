@@ -168,7 +168,7 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
             return std::nullopt;
         },
         options.write);
-    if (error) return {.error = std::move(error)};
+    if (error) return {.error = error};
     return {.error = std::nullopt, .changed = changed};
 }
 
