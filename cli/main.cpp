@@ -1,21 +1,26 @@
 // nuvaro-scale: the scale-file tool of the administration. It checks a scale file, turns it
-// into a spreadsheet and back, changes records and shows a level, all with the rules of the
-// program itself.
+// into a spreadsheet and back, changes records, shows a level and compares two files, all with
+// the rules of the program itself.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "calc/numbers.h"
 #include "scale/catalogue.h"
 #include "scale/queries.h"
 #include "scale/record_rewrite.h"
 #include "scale/scale_check.h"
 #include "scale/scale_csv.h"
+#include "scale/scale_diff.h"
 
 namespace nuvaro {
 namespace {
@@ -45,16 +50,24 @@ std::filesystem::path PathOf(const QString& argument) {
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
+void PrintFinding(const Tool& tool, const std::string& name, const Finding& finding,
+                  const char* arabic, const char* english) {
+    const std::string line = finding.line > 0 ? std::to_string(finding.line) + ":" : "";
+    tool.Out(name + ":" + line + " " + tool.Say(arabic, english) + ": " +
+             DescribeFinding(finding, tool.language));
+}
+
+void PrintFault(const Tool& tool, const std::string& name, const Finding& fault) {
+    PrintFinding(tool, name, fault, "خطأ", "error");
+}
+
 int Check(const Tool& tool, const QString& file) {
     const CheckReport report = CheckScaleFile(PathOf(file));
     const std::string name = Utf8(file);
-    const auto print = [&](const Finding& finding, const char* arabic, const char* english) {
-        const std::string line = finding.line > 0 ? std::to_string(finding.line) + ":" : "";
-        tool.Out(name + ":" + line + " " + tool.Say(arabic, english) + ": " +
-                 DescribeFinding(finding, tool.language));
-    };
-    for (const Finding& fault : report.faults) print(fault, "خطأ", "error");
-    for (const Finding& warning : report.warnings) print(warning, "تنبيه", "warning");
+    for (const Finding& fault : report.faults) PrintFault(tool, name, fault);
+    for (const Finding& warning : report.warnings) {
+        PrintFinding(tool, name, warning, "تنبيه", "warning");
+    }
     std::string levels;
     for (const auto& [job, codes] : report.levelsOfJob) {
         const JobType* type = FindJobByCode(job);
@@ -70,16 +83,27 @@ int Check(const Tool& tool, const QString& file) {
     return report.faults.empty() ? kDone : kFaults;
 }
 
-int ToCsv(const Tool& tool, const QString& file, const QString& output) {
-    std::FILE* out = stdout;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(nullptr, std::fclose);
-    if (!output.isEmpty()) {
-        opened.reset(std::fopen(PathOf(output).c_str(), "wb"));
-        if (!opened)
-            return tool.Refuse(tool.Say("تعذر إنشاء الملف ", "cannot create ") + Utf8(output),
-                               kFaults);
-        out = opened.get();
+// The file named by -o, or standard output without it.
+class Output {
+  public:
+    explicit Output(const QString& name) : m_name(name) {
+        if (!name.isEmpty()) m_opened.reset(std::fopen(PathOf(name).c_str(), "wb"));
     }
+    std::FILE* get() const { return m_name.isEmpty() ? stdout : m_opened.get(); }
+    bool IsFile() const { return !m_name.isEmpty(); }
+    int Refuse(const Tool& tool) const {
+        return tool.Refuse(tool.Say("تعذر إنشاء الملف ", "cannot create ") + Utf8(m_name), kFaults);
+    }
+
+  private:
+    QString m_name;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_opened{nullptr, std::fclose};
+};
+
+int ToCsv(const Tool& tool, const QString& file, const QString& output) {
+    const Output opened(output);
+    std::FILE* out = opened.get();
+    if (!out) return opened.Refuse(tool);
     if (const auto error = WriteScaleCsv(PathOf(file), out)) {
         return tool.Refuse(DescribeScanError(*error, tool.language), kFaults);
     }
@@ -169,6 +193,179 @@ int Show(const Tool& tool, const QCommandLineParser& parser, const QString& file
     return kDone;
 }
 
+// The job and the level as a clerk knows them, with the codes the file holds.
+struct LevelNames {
+    std::string job;
+    std::string level;
+};
+
+LevelNames NamesOf(const Tool& tool, const LevelDifferences& level) {
+    const ScaleRecord& record = level.records.front().record;
+    const std::string jobCode = record[Field::JobCode];
+    const std::string levelCode = record[Field::LevelCode];
+    const JobType* job = FindJobByCode(level.job);
+    if (!job) {
+        return {tool.Say("رمز العمل ", "job code ") + jobCode,
+                tool.Say("رمز المستوى ", "level code ") + levelCode};
+    }
+    const auto levelName = LevelNameOf(*job, level.level);
+    return {std::string(job->name),
+            levelName ? std::string(job->levelCaption) + " " + std::string(*levelName)
+                      : tool.Say("رمز المستوى ", "level code ") + levelCode};
+}
+
+std::string ChangeWord(const Tool& tool, RecordChange change) {
+    switch (change) {
+        case RecordChange::Removed:
+            return tool.Say("محذوف", "removed");
+        case RecordChange::Added:
+            return tool.Say("مضاف", "added");
+        case RecordChange::Changed:
+            return tool.Say("معدل", "changed");
+    }
+    return {};
+}
+
+std::string DifferenceText(const FieldChange& change) {
+    if (!change.difference) return {};
+    return (*change.difference > 0 ? "+" : "") + AmountText(*change.difference);
+}
+
+std::string LineText(std::size_t line) { return line > 0 ? std::to_string(line) : ""; }
+
+// The fields a record holds besides its key, for a record that only one file has.
+constexpr std::array kValueFields{Field::BaseSalary,          Field::TransportAllowance,
+                                  Field::GrossTotal,          Field::Increment,
+                                  Field::RetirementDeduction, Field::NetSalary,
+                                  Field::InternalMandate,     Field::ExternalMandate};
+
+void PrintDiff(const Tool& tool, const ScaleDiff& diff) {
+    const std::string empty = tool.Say("(فارغ)", "(empty)");
+    const auto shown = [&](const std::string& text) { return text.empty() ? empty : text; };
+    const std::string comma = tool.Say("، ", ", ");
+    const std::string oldLine = tool.Say("سطر القديم ", "old line ");
+    const std::string newLine = tool.Say("سطر الجديد ", "new line ");
+    for (const LevelDifferences& level : diff.levels) {
+        const LevelNames names = NamesOf(tool, level);
+        const ScaleRecord& first = level.records.front().record;
+        tool.Out(names.job + " / " + names.level + " (" + tool.Say("العمل ", "job ") +
+                 first[Field::JobCode] + comma + tool.Say("المستوى ", "level ") +
+                 first[Field::LevelCode] + ")");
+        for (const RecordDifference& record : level.records) {
+            std::string line = "  " + ChangeWord(tool, record.change) + ": " +
+                               tool.Say("الدرجة ", "degree ") + record.record[Field::Degree];
+            switch (record.change) {
+                case RecordChange::Removed:
+                case RecordChange::Added: {
+                    line += " (" + (record.oldLine > 0 ? oldLine : newLine) +
+                            LineText(record.oldLine + record.newLine) + "):";
+                    std::string separator = " ";
+                    for (const Field field : kValueFields) {
+                        line += separator + std::string(NameOf(field, tool.language)) + " " +
+                                shown(record.record[field]);
+                        separator = comma;
+                    }
+                    break;
+                }
+                case RecordChange::Changed: {
+                    line += " (" + oldLine + LineText(record.oldLine) + comma + newLine +
+                            LineText(record.newLine) + "):";
+                    std::string separator = " ";
+                    for (const FieldChange& change : record.fields) {
+                        const std::string difference = DifferenceText(change);
+                        line += separator + std::string(NameOf(change.field, tool.language)) +
+                                tool.Say(" من ", " ") + shown(change.oldText) +
+                                tool.Say(" إلى ", " -> ") + shown(change.newText) +
+                                (difference.empty() ? "" : " (" + difference + ")");
+                        separator = tool.Say("؛ ", "; ");
+                    }
+                    break;
+                }
+            }
+            tool.Out(line);
+        }
+    }
+}
+
+std::vector<std::vector<std::string>> DiffTable(const Tool& tool, const ScaleDiff& diff) {
+    std::vector<std::vector<std::string>> rows{
+        {tool.Say("التغيير", "change"), tool.Say("العمل", "job"), tool.Say("المستوى", "level"),
+         std::string(NameOf(Field::JobCode, tool.language)),
+         std::string(NameOf(Field::LevelCode, tool.language)),
+         std::string(NameOf(Field::Degree, tool.language)), tool.Say("الحقل", "field"),
+         tool.Say("القيمة القديمة", "old value"), tool.Say("القيمة الجديدة", "new value"),
+         tool.Say("الفرق", "difference"), tool.Say("سطر الملف القديم", "old line"),
+         tool.Say("سطر الملف الجديد", "new line")}};
+    for (const LevelDifferences& level : diff.levels) {
+        const LevelNames names = NamesOf(tool, level);
+        for (const RecordDifference& record : level.records) {
+            const auto row = [&](Field field, std::string oldText, std::string newText,
+                                 std::string difference) {
+                rows.push_back({ChangeWord(tool, record.change), names.job, names.level,
+                                record.record[Field::JobCode], record.record[Field::LevelCode],
+                                record.record[Field::Degree],
+                                std::string(NameOf(field, tool.language)), std::move(oldText),
+                                std::move(newText), std::move(difference), LineText(record.oldLine),
+                                LineText(record.newLine)});
+            };
+            for (const FieldChange& change : record.fields) {
+                row(change.field, change.oldText, change.newText, DifferenceText(change));
+            }
+            if (record.change == RecordChange::Changed) continue;
+            for (const Field field : kValueFields) {
+                const std::string& text = record.record[field];
+                if (record.change == RecordChange::Removed) {
+                    row(field, text, "", "");
+                } else {
+                    row(field, "", text, "");
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+int Diff(const Tool& tool, const QString& oldFile, const QString& newFile, bool csv,
+         const QString& output) {
+    // A faulty file is not compared: its faults are told as check tells them.
+    bool faulty = false;
+    for (const QString& file : {oldFile, newFile}) {
+        const CheckReport report = CheckScaleFile(PathOf(file));
+        for (const Finding& fault : report.faults) PrintFault(tool, Utf8(file), fault);
+        faulty = faulty || !report.faults.empty();
+    }
+    if (faulty) {
+        return tool.Refuse(tool.Say("لم يقارن الملفان لأن فيهما أخطاء (انظر check)",
+                                    "the files were not compared: they have faults (see check)"),
+                           kFaults);
+    }
+    const auto result = DiffScaleFiles(PathOf(oldFile), PathOf(newFile));
+    if (const auto* fault = std::get_if<DiffFault>(&result)) {
+        return tool.Refuse(Utf8(fault->inNewFile ? newFile : oldFile) + ": " +
+                               DescribeScanError(fault->error, tool.language),
+                           kFaults);
+    }
+    const ScaleDiff& diff = std::get<ScaleDiff>(result);
+    const std::string summary =
+        tool.Say("المستويات المتغيرة: ", "levels touched: ") + std::to_string(diff.levels.size()) +
+        tool.Say("؛ السجلات المضافة: ", "; records added: ") + std::to_string(diff.added) +
+        tool.Say("؛ المحذوفة: ", "; removed: ") + std::to_string(diff.removed) +
+        tool.Say("؛ المعدلة: ", "; changed: ") + std::to_string(diff.changed);
+    if (csv) {
+        const Output opened(output);
+        if (!opened.get()) return opened.Refuse(tool);
+        if (!WriteCsvTable(opened.get(), DiffTable(tool, diff))) {
+            return tool.Refuse(tool.Say("تعذرت كتابة التقرير", "the report could not be written"),
+                               kFaults);
+        }
+        if (opened.IsFile()) tool.Out(summary);
+    } else {
+        PrintDiff(tool, diff);
+        tool.Out(summary);
+    }
+    return diff.Same() ? kDone : kFaults;
+}
+
 }  // namespace
 }  // namespace nuvaro
 
@@ -189,18 +386,21 @@ int RunTool(int argc, char* argv[]) {
         "  to-csv FILE [-o OUT]    يحوله إلى CSV لبرامج الجداول\n"
         "  from-csv IN.csv -o FILE يكتب ملف بيانات من CSV بعد فحص كل صف\n"
         "  set FILE --job J --level L --degree D [--base X] …  يعدل السجلات\n"
-        "  show FILE --job J --level L  يعرض صفوف المستوى كما تعرضها القائمة",
+        "  show FILE --job J --level L  يعرض صفوف المستوى كما تعرضها القائمة\n"
+        "  diff OLD NEW [--csv [-o OUT]]  يذكر ما تغير من سجلات بين ملفين",
         "The scale-file tool of Nuvaro:\n"
         "  check FILE              reads the whole file and reports every fault and warning\n"
         "  to-csv FILE [-o OUT]    writes it as CSV for spreadsheets\n"
         "  from-csv IN.csv -o FILE writes a scale file from CSV once every row is sound\n"
         "  set FILE --job J --level L --degree D [--base X] ...  changes records\n"
-        "  show FILE --job J --level L  prints a level's rows as the window's list shows them")));
+        "  show FILE --job J --level L  prints a level's rows as the window's list shows them\n"
+        "  diff OLD NEW [--csv [-o OUT]]  reports the records that differ between two files")));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("check, to-csv, from-csv, set or show"));
+                                 QStringLiteral("check, to-csv, from-csv, set, show or diff"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the file to work on"));
+    parser.addOption({QStringLiteral("csv"), QStringLiteral("diff: write the report as CSV")});
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       QStringLiteral("the file to write"),
                       QStringLiteral("file")});
@@ -223,14 +423,25 @@ int RunTool(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
-    if (arguments.size() != 2) {
+    const QString output = parser.value(QStringLiteral("output"));
+    const bool diff = command == QLatin1String("diff");
+    if (diff && arguments.size() == 3) {
+        if (!output.isEmpty() && !parser.isSet(QStringLiteral("csv"))) {
+            return tool.Refuse(
+                tool.Say("diff يكتب في ملف مع --csv فقط", "diff writes to a file only with --csv"),
+                kWrongUse);
+        }
+        return Diff(tool, arguments[1], arguments[2], parser.isSet(QStringLiteral("csv")), output);
+    }
+    if (arguments.size() != 2 || diff) {
         return tool.Refuse(
-            tool.Say("الاستعمال: nuvaro-scale check|to-csv|from-csv|set|show FILE …، وانظر --help",
-                     "usage: nuvaro-scale check|to-csv|from-csv|set|show FILE ...; see --help"),
+            tool.Say("الاستعمال: nuvaro-scale check|to-csv|from-csv|set|show FILE … أو diff OLD "
+                     "NEW، وانظر --help",
+                     "usage: nuvaro-scale check|to-csv|from-csv|set|show FILE ... or diff OLD "
+                     "NEW; see --help"),
             kWrongUse);
     }
     const QString& file = arguments[1];
-    const QString output = parser.value(QStringLiteral("output"));
     if (command == QLatin1String("check")) return Check(tool, file);
     if (command == QLatin1String("to-csv")) return ToCsv(tool, file, output);
     if (command == QLatin1String("from-csv")) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "scale/catalogue.h"
 #include "scale/cp1256.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool WriteRow(std::FILE* out, const std::array<std::string, kCsvColumns>& row) {
+bool WriteRow(std::FILE* out, std::span<const std::string> row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (i > 0 && std::fputc(',', out) == EOF) return false;
         if (csv_fwrite(out, row[i].data(), row[i].size()) != 0) return false;
@@ -58,14 +59,23 @@ void OnRowEnd(int /*terminator*/, void* data) {
 // Blanks are part of a value: a salary may begin with one.
 int NoBlanks(unsigned char /*c*/) { return 0; }
 
+bool WriteByteOrderMark(std::FILE* out) {
+    return std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), out) ==
+           kByteOrderMark.size();
+}
+
 }  // namespace
+
+bool WriteCsvTable(std::FILE* out, const std::vector<std::vector<std::string>>& rows) {
+    bool written = WriteByteOrderMark(out);
+    for (const auto& row : rows) written = written && WriteRow(out, row);
+    return written && std::fflush(out) == 0;
+}
 
 std::optional<ScanError> WriteScaleCsv(const std::filesystem::path& scaleFile, std::FILE* out) {
     std::array<std::string, kCsvColumns> row{"العمل", "المستوى"};
     for (const FieldInfo& info : Fields()) row[2 + IndexOf(info.field)] = std::string(info.name);
-    bool written = std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), out) ==
-                       kByteOrderMark.size() &&
-                   WriteRow(out, row);
+    bool written = WriteByteOrderMark(out) && WriteRow(out, row);
     const auto error = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
         const JobType* job = FindJobByCode(record.job);
         row[0] = job ? job->name : std::string_view();

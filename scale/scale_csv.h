@@ -19,6 +19,10 @@ namespace nuvaro {
 /// read, then the eleven fields in file order.
 inline constexpr std::size_t kCsvColumns = 2 + kFieldCount;
 
+/// @brief Writes a table as CSV in the spreadsheet form's conventions: UTF-8 with a byte-order
+/// mark, CR LF rows, values quoted as RFC 4180 asks. False when a write failed.
+bool WriteCsvTable(std::FILE* out, const std::vector<std::vector<std::string>>& rows);
+
 /// @brief Writes the scale file as CSV (RFC 4180): UTF-8 with a byte-order mark, CR LF rows,
 /// a header of the columns' Arabic names, and every value exactly as the file holds it.
 std::optional<ScanError> WriteScaleCsv(const std::filesystem::path& scaleFile, std::FILE* out);

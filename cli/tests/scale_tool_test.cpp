@@ -230,5 +230,116 @@ TEST_F(ScaleToolTest, WrongUseExitsWithTwoAndHelpAndVersionWithZero) {
     EXPECT_EQ(Tool({"--version"}).out, "nuvaro-scale 4.0\n");
 }
 
+TEST_F(ScaleToolTest, DiffReportsRecordsRemovedAddedAndChangedByLevel) {
+    const auto before = folder() / "old";
+    const auto after = folder() / "new";
+    WriteBytes(before, Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "200", "180") +
+                           Record("2", "1", "1", "50", "40"));
+    WriteBytes(after, Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "250.5", "180") +
+                          Record("9", "1", "1", "50", "40") + Record("2", "1", "3", "70", "60"));
+    const ToolRun same = Tool({"diff", before.string(), before.string()});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "levels touched: 0; records added: 0; removed: 0; changed: 0\n");
+
+    const ToolRun run = Tool({"diff", before.string(), after.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "معلم / المستوى الأول (job 1, level 1)\n"
+              "  changed: degree 2 (old line 12, new line 12): base salary 200 -> 250.5 (+50.5)\n"
+              "موظف / المرتبة الأولى (job 2, level 1)\n"
+              "  removed: degree 1 (old line 23): base salary 50, transport allowance T, total G, "
+              "increment I, retirement deduction R, net salary 40, internal mandate M, external "
+              "mandate X\n"
+              "  added: degree 3 (new line 34): base salary 70, transport allowance T, total G, "
+              "increment I, retirement deduction R, net salary 60, internal mandate M, external "
+              "mandate X\n"
+              "job code 9 / level code 1 (job 9, level 1)\n"
+              "  added: degree 1 (new line 23): base salary 50, transport allowance T, total G, "
+              "increment I, retirement deduction R, net salary 40, internal mandate M, external "
+              "mandate X\n"
+              "levels touched: 3; records added: 2; removed: 1; changed: 1\n");
+
+    const ToolRun arabic = Tool({"diff", before.string(), after.string()}, "ar_SA.UTF-8");
+    if (arabic.out.find("levels touched") == std::string::npos) {  // where the locale is known
+        EXPECT_NE(arabic.out.find("  معدل: الدرجة 2 (سطر القديم 12، سطر الجديد 12): الراتب من "
+                                  "200 إلى 250.5 (+50.5)\n"),
+                  std::string::npos)
+            << arabic.out;
+        EXPECT_NE(arabic.out.find("المستويات المتغيرة: 3؛ السجلات المضافة: 2؛ المحذوفة: 1؛ "
+                                  "المعدلة: 1\n"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ScaleToolTest, DiffMatchesDuplicatesInFileOrder) {
+    const auto before = folder() / "old";
+    const auto after = folder() / "new";
+    WriteBytes(before,
+               Record("1", "1", "4", "100", "90", "a") + Record("1", "1", "4", "100", "90", "b"));
+    WriteBytes(after, Record("1", "1", "4", "100", "90", "a"));
+    const ToolRun run = Tool({"diff", before.string(), after.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("  removed: degree 4 (old line 12): base salary 100, transport "
+                           "allowance Tb,"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("records added: 0; removed: 1; changed: 0\n"), std::string::npos);
+}
+
+TEST_F(ScaleToolTest, DiffWritesItsReportAsCsv) {
+    const auto before = folder() / "old";
+    const auto after = folder() / "new";
+    WriteBytes(before, Record("1", "1", "1", "100", "90", "a"));
+    WriteBytes(after, Record("1", "1", "1", "120", "90", "a,\"b\"") +
+                          RecordLines({"1", "1", "2", "300", "", "", "", "", "280", "", ""}));
+    const ToolRun run =
+        Tool({"diff", before.string(), after.string(), "--csv", "-o", Path("diff.csv")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "levels touched: 1; records added: 1; removed: 0; changed: 1\n");
+    const std::string csv = ReadBytes(folder() / "diff.csv");
+    const std::string common = "\"معلم\",\"المستوى الأول\",\"1\",\"1\",";
+    for (const std::string& row : {
+             std::string("\xEF\xBB\xBF\"change\",\"job\",\"level\",\"job code\",\"level code\","
+                         "\"degree\",\"field\",\"old value\",\"new value\",\"difference\",\"old "
+                         "line\",\"new line\"\r\n"),
+             "\r\n\"changed\"," + common +
+                 "\"1\",\"base salary\",\"100\",\"120\",\"+20\",\"1\","
+                 "\"1\"\r\n",
+             "\r\n\"changed\"," + common +
+                 "\"1\",\"transport allowance\",\"Ta\","
+                 "\"Ta,\"\"b\"\"\",\"\",\"1\",\"1\"\r\n",
+             "\r\n\"added\"," + common + "\"2\",\"net salary\",\"\",\"280\",\"\",\"\",\"12\"\r\n",
+         }) {
+        EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << csv;
+    }
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF\"change\""));
+    // Without -o the CSV alone goes to standard output.
+    const ToolRun out = Tool({"diff", before.string(), after.string(), "--csv"});
+    EXPECT_EQ(out.out, csv);
+}
+
+TEST_F(ScaleToolTest, DiffTellsTheFaultsOfEitherFileAsCheckDoesAndComparesNothing) {
+    const auto before = folder() / "old";
+    const auto after = folder() / "new";
+    WriteBytes(before, Record("1", "1", "1", "100", "90"));
+    WriteBytes(after, Record("1", "1", "x", "100", "90") + "1\r\n");
+    const ToolRun run = Tool({"diff", before.string(), after.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, after.string() + ":3: error: the degree is not a number\n" + after.string() +
+                           ":12: error: the last record is incomplete: 1 of 11 lines\n");
+    EXPECT_EQ(run.err, "the files were not compared: they have faults (see check)\n");
+    const ToolRun missing = Tool({"diff", Path("none"), before.string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find(Path("none") + ": error: "), std::string::npos) << missing.out;
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"diff", before.string()},
+          {"diff", before.string(), after.string(), "third"},
+          {"diff", before.string(), after.string(), "-o", Path("x")}}) {
+        EXPECT_EQ(Tool(wrong).status, 2) << wrong.size();
+    }
+}
+
 }  // namespace
 }  // namespace nuvaro
