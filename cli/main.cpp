@@ -268,8 +268,8 @@ void PrintDiff(const Tool& tool, const ScaleDiff& diff) {
                     break;
                 }
                 case RecordChange::Changed: {
-                    line += " (" + oldLine + LineText(record.oldLine) + comma + newLine +
-                            LineText(record.newLine) + "):";
+                    line += " (" + oldLine + LineText(record.oldLine);
+                    line += comma + newLine + LineText(record.newLine) + "):";
                     std::string separator = " ";
                     for (const FieldChange& change : record.fields) {
                         const std::string difference = DifferenceText(change);
