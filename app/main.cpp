@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <cstring>
 #include <string_view>
 
+#include "scale/scale_file.h"
 #include "ui/common/desktop_platform.h"
+#include "ui/common/qt_text.h"
 #include "ui/windows/program.h"
 
 namespace {
@@ -22,24 +26,47 @@ bool AsksForHelpOrVersion(int argc, char* argv[]) {
     return false;
 }
 
+// Where the program reads its scale file: beside itself, and when installed through a link to
+// the configuration file.
+QString ScaleFileText(bool arabic) {
+    const QFileInfo scale(QString::fromStdU16String(
+        nuvaro::ScaleFilePath(nuvaro::ToPath(nuvaro::DesktopPlatform().ProgramFolder()))
+            .u16string()));
+    QString text = arabic ? QStringLiteral("ملف البيانات awa بجانب البرنامج: ")
+                          : QStringLiteral("The scale file awa lies beside the program: ");
+    text += QDir::toNativeSeparators(scale.absoluteFilePath());
+    if (scale.isSymLink()) {
+        text += arabic ? QStringLiteral("، وهو رابط إلى ") : QStringLiteral(", a link to ");
+        text += QDir::toNativeSeparators(scale.symLinkTarget());
+    }
+    return text + QStringLiteral(".");
+}
+
 int AnswerHelpOrVersion(int argc, char* argv[]) {
     const QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuvaro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NUVARO_VERSION));
     const bool arabic = QLocale::system().language() == QLocale::Arabic;
+    // Qt's own words of the help ("Usage:", the version option) in Arabic too.
+    QTranslator qtTexts;
+    if (arabic && nuvaro::LoadQtArabicTexts(qtTexts)) QCoreApplication::installTranslator(&qtTexts);
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        arabic ? QStringLiteral("نوفارو: سلالم رواتب المعلمين والموظفين والمستخدمين والعمال، "
-                                "وحساب التقاعد ونهاية الخدمة والتصفية وبدلات المتعاقدين.\n"
-                                "ملف البيانات awa بجانب البرنامج.")
-               : QStringLiteral("Nuvaro: the salary scales of teachers, employees, staff members "
-                                "and workers, and their pensions, end-of-service awards, "
-                                "liquidations and contract allowances.\n"
-                                "The scale file awa lies beside the program."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(application);  // shows the help or the version and ends
-    return 0;
+        (arabic ? QStringLiteral("نوفارو: سلالم رواتب المعلمين والموظفين والمستخدمين والعمال، "
+                                 "وحساب التقاعد ونهاية الخدمة والتصفية وبدلات المتعاقدين.\n")
+                : QStringLiteral("Nuvaro: the salary scales of teachers, employees, staff members "
+                                 "and workers, and their pensions, end-of-service awards, "
+                                 "liquidations and contract allowances.\n")) +
+        ScaleFileText(arabic));
+    // Qt's own help option would offer --help-all, which answers nothing more here.
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        arabic ? QStringLiteral("يعرض هذه المساعدة.") : QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(QCoreApplication::arguments());  // any other argument is ignored
+    if (parser.isSet(version) && !parser.isSet(help)) parser.showVersion();
+    parser.showHelp(0);
 }
 
 // Without XDG_RUNTIME_DIR Qt warns at start and makes a folder of its own; the program makes

@@ -68,4 +68,12 @@ QT_QPA_PLATFORM=offscreen strace -f -e trace=openat -o "$work/trace" \
 grep -F "\"$root/usr/lib/nuvaro/awa\"" "$work/trace" >/dev/null ||
   { grep awa "$work/trace" || true; fail "the installed program did not look for its scale file"; }
 "$root/usr/bin/nuvaro" --version | grep -q '^nuvaro 4.0$' || fail "nuvaro --version"
+# Its help, without a display: every option it offers answers, and it says where the scale
+# file lies; under an Arabic locale Qt's own words of it are Arabic too.
+help=$("$root/usr/bin/nuvaro" --help) || fail "nuvaro --help"
+grep -q -- --help-all <<<"$help" && fail "nuvaro --help offers --help-all: $help"
+grep -qF "$root/usr/lib/nuvaro/awa, a link to /etc/nuvaro/awa." <<<"$help" ||
+  fail "nuvaro --help does not say where the scale file lies: $help"
+help=$(LC_ALL=ar_SA.UTF-8 "$root/usr/bin/nuvaro" --help) || fail "nuvaro --help in Arabic"
+grep -q 'الاستخدام' <<<"$help" || fail "nuvaro --help keeps Qt's words English in Arabic: $help"
 echo "package $(basename "$deb") passes lintian, keeps its scale file on reinstall, and its program finds it"

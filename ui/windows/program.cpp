@@ -15,10 +15,7 @@ ProgramLook::ProgramLook() {
     QApplication::setApplicationName(QStringLiteral("Nuvaro"));
     QApplication::setWindowIcon(ProgramIcon());
     // Qt's own texts (the edit menu of the text boxes, for one) in Arabic.
-    if (m_qtTexts.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&m_qtTexts);
-    }
+    if (LoadQtArabicTexts(m_qtTexts)) QApplication::installTranslator(&m_qtTexts);
     InstallFontSubstitutes();
     // The application's font is the windows' own: what Qt resolves for the first text it lays
     // out then serves the form too, and is not looked for twice.
@@ -28,6 +25,11 @@ ProgramLook::ProgramLook() {
 }
 
 ProgramLook::~ProgramLook() { QApplication::removeTranslator(&m_qtTexts); }
+
+bool LoadQtArabicTexts(QTranslator& texts) {
+    return texts.load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
 
 int RunProgram(Platform& platform) {
     ProgramState program;

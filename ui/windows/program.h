@@ -18,6 +18,9 @@ class ProgramLook {
     QTranslator m_qtTexts;
 };
 
+/// @brief Loads Qt's own texts in Arabic into `texts`; false where they are not installed.
+bool LoadQtArabicTexts(QTranslator& texts);
+
 /// @brief Shows the main window and runs until the program ends; the exit status.
 int RunProgram(Platform& platform);
 
