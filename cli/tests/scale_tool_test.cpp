@@ -90,12 +90,18 @@ TEST_F(ScaleToolTest, CheckReportsEveryFaultAndWarningWithItsLine) {
           std::string("records: 8; levels: معلم 2, code 9 1; faults: 4; warnings: 5")}) {
         EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line << "\n" << run.out;
     }
-    // In Arabic.
+}
+
+TEST_F(ScaleToolTest, CheckSpeaksArabicInAnArabicLocale) {
+    WriteBytes(Scale(), Record("1", "1", "1", "100", "90") + Record("1", "1", "x", "100", "90"));
     const ToolRun arabic = Tool({"check", Scale().string()}, "ar_SA.UTF-8");
-    if (arabic.out.find("records:") == std::string::npos) {  // where the locale is installed
-        EXPECT_NE(arabic.out.find(name + ":14: خطأ: الدرجة ليس رقما"), std::string::npos)
-            << arabic.out;
+    if (arabic.out.find("records:") != std::string::npos) {
+        GTEST_SKIP() << "the tool answers in English: no Arabic locale (ar_SA.UTF-8) here; "
+                        "tools/setup.sh makes one";
     }
+    EXPECT_EQ(arabic.status, 1);
+    EXPECT_NE(arabic.out.find(Scale().string() + ":14: خطأ: الدرجة ليس رقما"), std::string::npos)
+        << arabic.out;
 }
 
 TEST_F(ScaleToolTest, ASoundFileChecksCleanAndAMissingOneFails) {
