@@ -2,24 +2,47 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace nuvaro {
 
-std::string_view ContractTransport(double salary) {
-    if (salary < 2000) return "300";
-    if (salary <= 3500) return "350";
-    return "400";
+namespace {
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+// Transport counts 3500 in its middle band; the mandate's bands end below their limit.
+constexpr ContractBand kTransportBands[] = {
+    {2000, false, "300", "أقل من 2000 ريال"},
+    {3500, true, "350", "من 2000 إلى 3500 ريال"},
+    {kNoLimit, false, "400", "أكثر من 3500 ريال"},
+};
+constexpr ContractBand kMandateBands[] = {
+    {2655, false, "113", "أقل من 2655 ريال"},
+    {4530, false, "150", "من 2655 إلى أقل من 4530 ريال"},
+    {7000, false, "300", "من 4530 إلى أقل من 7000 ريال"},
+    {kNoLimit, false, "450", "7000 ريال فأكثر"},
+};
+
+template <std::size_t N>
+const ContractBand& BandOf(const ContractBand (&bands)[N], double salary) {
+    return *std::find_if(std::begin(bands), std::end(bands) - 1, [salary](const ContractBand& b) {
+        return salary < b.limit || (b.limitIncluded && salary == b.limit);
+    });
 }
 
-std::string_view ContractMandate(double salary) {
-    if (salary < 2655) return "113";
-    if (salary < 4530) return "150";
-    if (salary < 7000) return "300";
-    return "450";
-}
+}  // namespace
 
-double ContractHousing(double salary) { return std::max(3 * salary, 8000.0); }
+const ContractBand& ContractTransportBand(double salary) { return BandOf(kTransportBands, salary); }
+
+const ContractBand& ContractMandateBand(double salary) { return BandOf(kMandateBands, salary); }
+
+std::string_view ContractTransport(double salary) { return ContractTransportBand(salary).amount; }
+
+std::string_view ContractMandate(double salary) { return ContractMandateBand(salary).amount; }
+
+double ContractHousing(double salary) { return std::max(kHousingMonths * salary, kLeastHousing); }
 
 std::optional<double> ContractEndOfService(double salary, ContractType contract,
                                            std::string_view yearsText) {
@@ -32,8 +55,7 @@ std::optional<double> ContractEndOfService(double salary, ContractType contract,
         std::errc()) {
         years = std::numeric_limits<double>::max();  // more digits than a double holds
     }
-    const double perYear = contract == ContractType::Personal ? salary / 2 : salary / 4;
-    return std::min(perYear * years, 50000.0);
+    return std::min(salary / EndOfServiceDivisor(contract) * years, kMostEndOfService);
 }
 
 std::string ContractLine(std::string_view prefix, std::string_view amountText) {

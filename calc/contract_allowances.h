@@ -17,6 +17,29 @@ inline constexpr std::string_view kEndOfServicePrefix = " استحقاق نها�
 inline constexpr int kFirstContractYear = 3;
 inline constexpr int kLastContractYear = 50;
 
+/// @brief A band of monthly salaries and the amount it gives: salaries below `limit`, and the
+/// limit itself where `limitIncluded`.
+struct ContractBand {
+    double limit;
+    bool limitIncluded;
+    std::string_view amount;
+    std::string_view words;  // the salaries it holds, as a statement names them
+};
+
+/// @brief The bands of transport and mandate that hold a salary.
+const ContractBand& ContractTransportBand(double salary);
+const ContractBand& ContractMandateBand(double salary);
+
+inline constexpr double kHousingMonths = 3;
+inline constexpr double kLeastHousing = 8000;
+inline constexpr double kMostEndOfService = 50000;
+
+/// @brief The end of service gives a year salary ÷ 2 on a personal contract, ÷ 4 on an
+/// official one.
+constexpr double EndOfServiceDivisor(ContractType contract) {
+    return contract == ContractType::Personal ? 2 : 4;
+}
+
 /// @brief The transport allowance of a monthly salary: "300", "350" or "400".
 std::string_view ContractTransport(double salary);
 

@@ -1,6 +1,9 @@
 #include "calc/service_benefits.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace nuvaro {
 namespace {
@@ -8,13 +11,13 @@ namespace {
 constexpr std::string_view kYearsPlural = "سنوات";
 constexpr std::string_view kYear = "سنة";
 
-int AwardRate(int years) {
-    if (years <= 15) return 700;
-    if (years <= 20) return 1000;
-    if (years <= 25) return 1500;
-    if (years <= 30) return 2000;
-    return 3000;
-}
+constexpr AwardBand kAwardBands[] = {
+    {15, 700, "من 10 إلى 15 سنة"},
+    {20, 1000, "من 16 إلى 20 سنة"},
+    {25, 1500, "من 21 إلى 25 سنة"},
+    {30, 2000, "من 26 إلى 30 سنة"},
+    {std::numeric_limits<int>::max(), 3000, "31 سنة فأكثر"},
+};
 
 // nearbyint in the default rounding mode takes a value exactly halfway to the even neighbour.
 // From 2^53 / 100 on, amount * 100 is a whole number already, so nothing is left to round, and
@@ -32,13 +35,25 @@ std::string Join(std::initializer_list<std::string_view> pieces) {
 
 }  // namespace
 
-double ServiceAward(int years) { return static_cast<double>(years) * AwardRate(years); }
+const AwardBand& AwardBandOf(int years) {
+    return *std::find_if(std::begin(kAwardBands), std::end(kAwardBands) - 1,
+                         [years](const AwardBand& band) { return years <= band.lastYear; });
+}
 
-double RetirementPension(double salary, int years) { return salary * years / 40; }
+double ServiceAward(int years) { return static_cast<double>(years) * AwardBandOf(years).rate; }
+
+double RetirementPension(double salary, int years) { return salary * years / kPensionDivisor; }
+
+const LiquidationRule& LiquidationRuleOf(int years) {
+    static constexpr LiquidationRule kUpToTen{11, true, "حتى 10 سنوات"};
+    static constexpr LiquidationRule kAboveTen{10, false, "أكثر من 10 سنوات"};
+    return years <= 10 ? kUpToTen : kAboveTen;
+}
 
 double LiquidationAmount(double salary, int years) {
-    if (years <= 10) return RoundHalfEvenToCents(years * (salary * 12 / 11));
-    return years * (salary * 12 / 10);
+    const LiquidationRule& rule = LiquidationRuleOf(years);
+    const double amount = years * (salary * 12 / rule.divisor);
+    return rule.rounded ? RoundHalfEvenToCents(amount) : amount;
 }
 
 std::string_view AwardYearsWord(int years) { return years == 10 ? kYearsPlural : kYear; }
