@@ -63,29 +63,50 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   click 270 275                      # back
   window "^Nuvaro$"; at 43 56
   click 122 37                       # about link
-  window "^Form3$"
+  window "^Nuvaro$"
   shot about
   alive
   kill "$pid"
 '
-# Once more by keyboard alone, from the job to a pension, under a dark desktop theme.
+# Once more by keyboard alone, under a dark desktop theme: from the job to a pension, the
+# statement's PDF from its menu, and the contractors window from the salary to the housing.
 export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+rm -f "$HOME"/Documents/*.pdf
 xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   "$folder/nuvaro" 2>"$folder/log" &
   pid=$!
   alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$folder/log"; exit 1; }; }
-  main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Nuvaro$" | head -n 1)
-  [ -n "$main" ] || { echo "no main window came up"; exit 1; }
-  sleep 0.8
-  xdotool windowfocus --sync "$main"  # without a window manager nothing else gives it the keys
-  sleep 0.3
+  # Without a window manager nothing else gives a new window the keys.
+  focus() {
+    local id
+    id=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | tail -n 1)
+    [ -n "$id" ] || { echo "no window named $1 came up"; exit 1; }
+    sleep 0.8
+    xdotool windowfocus --sync "$id"
+    sleep 0.3
+  }
   key() { xdotool key "$@"; sleep 0.3; alive; }
+  focus "^Nuvaro$"
   key Down                 # the first focus is the job list: the teacher
   key Tab Down             # the level list: the first level
   key Tab Left             # the views: the details, to the left of the list
   key Tab Tab Down         # past the search types to the degrees: degree 1
-  key Tab Tab Down         # past the award to the pension: 20 years
+  key Tab Tab Down         # past the liquidation to the pension: 20 years
   /usr/bin/import -window root "$shots/keyboard-dark.png"
+  key Tab Tab              # past the award to the caption of the row on show
+  key shift+F10            # its menu
+  /usr/bin/import -window root "$shots/keyboard-statement-menu.png"
+  key Down Down Return     # save as PDF
+  sleep 1
+  key Return               # the confirmation
+  pdf=$(ls "$HOME"/Documents/*.pdf 2>/dev/null | head -n 1)
+  [ -n "$pdf" ] || { echo "no PDF of the statement was saved by keyboard"; exit 1; }
+  pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$shots/statement-pdf-page1"
+  key Tab Tab Tab Return   # past the heading and the sentence to the contractors link
+  focus "المتعاقدين"
+  xdotool type 4000; sleep 0.3   # the first focus is the salary
+  key Tab Tab Tab Return   # past the contract type and the mandate to the housing
+  /usr/bin/import -window root "$shots/keyboard-contractors-dark.png"
   alive
   kill "$pid"
 '

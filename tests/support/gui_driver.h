@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QTest>
@@ -29,6 +30,28 @@ inline bool PickItem(QComboBox* combo, const QString& text) {
     view->setCurrentIndex(view->model()->index(index, combo->modelColumn()));
     QTest::keyClick(view, Qt::Key_Return);
     return true;
+}
+
+/// The named control that has the keyboard focus (a pick list, not its edit field).
+inline QString FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+/// Where the Tab key takes the focus, press by press, from the window's focus until it comes
+/// round again: the window is made active first, as a user's click would.
+inline QStringList TabWalk(QWidget* window) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return {QStringLiteral("(not active)")};
+    const QString first = FocusName();
+    QStringList stops{first};
+    for (int press = 0; press < 100; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (FocusName() == first) return stops;
+        stops << FocusName();
+    }
+    return stops;
 }
 
 /// Types a text key by key, whatever its letters.

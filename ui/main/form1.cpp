@@ -16,6 +16,7 @@
 #include "scale/queries.h"
 #include "scale/record_rewrite.h"
 #include "ui/common/colours.h"
+#include "ui/common/keyboard.h"
 #include "ui/common/level_model.h"
 #include "ui/common/link_label.h"
 #include "ui/common/page_layout.h"
@@ -107,10 +108,14 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     ConnectHandlers();
     NameControlsAfterCaptions();
     SetUpPrinting();
-    // A clerk pastes the result sentence and the caption of the row into letters.
-    for (QLabel* sentence : {m_ui->Label17, m_ui->Label29}) {
-        sentence->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A clerk pastes the caption of the row and the result sentence into letters; while a row
+    // is on show, the statement's lines are reached by keyboard too, for their menu and copy.
+    for (QLabel* statement : StatementLines()) {
+        CopyOnCtrlC(statement, [this](const QString& text) { m_platform.SetClipboardText(text); });
     }
+    OfferStatementToKeyboard();
+    connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::OfferStatementToKeyboard);
+    PressButtonsOnEnter(this);
     for (QComboBox* numbers :
          {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5, m_ui->Combo6, m_ui->Combo7, m_ui->Combo8}) {
         AlignNumbersRight(numbers);
@@ -119,16 +124,29 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
 }
 
 void Form1::SetTabOrder() {
-    // Job, level, the views, the search types, the pick list on show, the years, the file
-    // name, the write button, and the links.
-    const QWidget* order[] = {
-        m_ui->Combo3,  m_ui->Combo1, m_ui->Option3,  m_ui->Option4, m_ui->Option1, m_ui->Option2,
-        m_ui->Option5, m_ui->Combo2, m_ui->Combo4,   m_ui->Combo5,  m_ui->Combo6,  m_ui->Combo7,
-        m_ui->Combo8,  m_ui->Text7,  m_ui->Command3, m_ui->Label38, m_ui->Label39, m_ui->Label37};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
-    }
+    // Reading order, right to left and top to bottom, in the order of work: job, level, the
+    // views, the search types, the pick list on show, the years, the statement, the list with
+    // its file name and write button, and the links; last the boxes that only show values.
+    SetTabChain({m_ui->Combo3,  m_ui->Combo1,  m_ui->Option3, m_ui->Option4,  m_ui->Option1,
+                 m_ui->Option2, m_ui->Option5, m_ui->Combo2,  m_ui->Combo4,   m_ui->Combo5,
+                 m_ui->Combo8,  m_ui->Combo7,  m_ui->Combo6,  m_ui->Label17,  m_ui->Label28,
+                 m_ui->Label29, m_ui->List1,   m_ui->Text7,   m_ui->Command3, m_ui->Label38,
+                 m_ui->Label39, m_ui->Label37, m_ui->Text1,   m_ui->Text2,    m_ui->Text3,
+                 m_ui->Text9,   m_ui->Text4,   m_ui->Text5,   m_ui->Text12,   m_ui->Text13,
+                 m_ui->Text11,  m_ui->Text10,  m_ui->Text8});
+    MakeOneTabStop({m_ui->Option3, m_ui->Option4});
+    MakeOneTabStop({m_ui->Option1, m_ui->Option2, m_ui->Option5});
     m_ui->Combo3->setFocus();
+}
+
+std::array<QLabel*, 3> Form1::StatementLines() const {
+    return {m_ui->Label17, m_ui->Label28, m_ui->Label29};
+}
+
+void Form1::OfferStatementToKeyboard() {
+    const bool rowOnShow = !m_ui->Text1->text().isEmpty();
+    for (QLabel* line : StatementLines())
+        OfferToKeyboard(line, rowOnShow && !line->text().isEmpty());
 }
 
 Form1::~Form1() = default;
@@ -451,6 +469,7 @@ void Form1::ShowScanError(const ScanError& error) {
 
 bool Form1::RowOnShow(const QString& refusal) {
     m_ui->Label29->setText(ToQString(CalculatorPrompt(ToUtf8(m_ui->Label6->text()))));
+    OfferStatementToKeyboard();
     if (!m_ui->Text1->text().isEmpty()) return true;
     m_platform.ShowMessage(refusal.isEmpty() ? m_ui->Label29->text() : refusal, kSorry);
     return false;
@@ -461,6 +480,7 @@ void Form1::ShowResult(const QString& heading, const QColor& colour, const QStri
     SetColour(m_ui->Label28, QPalette::Window, colour);
     SetColour(m_ui->Label29, QPalette::WindowText, colour);
     m_ui->Label29->setText(sentence);
+    OfferStatementToKeyboard();
 }
 
 bool Form1::ShowAmount(QLineEdit* box, double amount) {

@@ -16,6 +16,7 @@ class Form1;
 }
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPagedPaintDevice;
 
@@ -86,6 +87,9 @@ class Form1 final : public QWidget {
     std::array<std::pair<QLineEdit*, Field>, kChangeableFields.size()> DetailBoxes() const;
     void FillDetailBoxes(const ScaleRecord& record, SearchKey key);
     void ShowSelectionCaption();
+    /// The caption of the row on show and the result panel's heading and sentence.
+    std::array<QLabel*, 3> StatementLines() const;
+    void OfferStatementToKeyboard();
     void ShowScanError(const ScanError& error);
 
     // Calculators

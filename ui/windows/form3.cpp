@@ -1,6 +1,7 @@
 #include "ui/windows/form3.h"
 
 #include "ui/common/colours.h"
+#include "ui/common/keyboard.h"
 #include "ui/common/link_label.h"
 #include "ui/common/platform.h"
 #include "ui/common/settings.h"
@@ -69,7 +70,7 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     // unpainted, so each line reads once, cleanly.
     SetColour(m_ui->Label2, QPalette::WindowText, Qt::transparent);
     // A screen reader names the window by its greeting.
-    setAccessibleName(AboutText().section(QLatin1Char('\n'), 0, 0).trimmed());
+    setAccessibleName(m_ui->Label5->text());
     LayOverLine(m_ui->Label3, m_ui->Label2, 0, QStringLiteral(" "), QStringLiteral("  "));
     LayOverLine(m_ui->Label4, m_ui->Label2, 1, QString(), QString());
     new LinkGroup(m_ui->Label2, {colours::kMediumGreen, colours::kBrightGreen, false, true},
@@ -80,6 +81,9 @@ Form3::Form3(Platform& platform, WindowNavigator& navigator, QWidget* parent)
         m_platform.OpenWithShell(QUrl(QStringLiteral("mailTo:") + settings::ContactMailAddress()));
     });
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form3::GoBack);
+    PressButtonsOnEnter(this);
+    SetTabChain({m_ui->Label3, m_ui->Label4, m_ui->Command1});
+    m_ui->Command1->setFocus();  // the way back, as a message box's OK
 }
 
 Form3::~Form3() = default;

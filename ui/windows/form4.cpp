@@ -5,6 +5,7 @@
 
 #include "calc/contract_allowances.h"
 #include "calc/numbers.h"
+#include "ui/common/keyboard.h"
 #include "ui/common/pick_list.h"
 #include "ui/common/platform.h"
 #include "ui/common/qt_text.h"
@@ -52,6 +53,13 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
     connect(m_ui->Command4, &QPushButton::clicked, this, &Form4::ShowEndOfService);
     connect(m_ui->Combo1, &QComboBox::activated, this, &Form4::ShowEndOfService);
     connect(m_ui->Command5, &QPushButton::clicked, this, &Form4::GoBack);
+    PressButtonsOnEnter(this);
+    // The salary first, where typing goes as the window opens; then the contract type, the
+    // buttons in reading order, the years and the way back.
+    SetTabChain({m_ui->Text1, m_ui->Option1, m_ui->Option2, m_ui->Command2, m_ui->Command3,
+                 m_ui->Command1, m_ui->Command4, m_ui->Combo1, m_ui->Command5});
+    MakeOneTabStop({m_ui->Option1, m_ui->Option2});
+    m_ui->Text1->setFocus();
     Load();
 }
 

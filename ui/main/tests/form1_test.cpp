@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -594,23 +595,6 @@ class Form1Test : public QObject {
         QCOMPARE(f->platform.calls, QStringList{"end"});
     }
 
-    void tabGoesFromTheJobToTheLinksInTheOrderOfWork() {
-        QVERIFY(f->Open());
-        QCOMPARE(f->window->focusWidget(), f->Get<QWidget>("Combo3"));
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
-        f->Choose("Option4");
-        QStringList ignored;
-        const QStringList stops = TabStops(ignored);
-        const QStringList order{"Combo3", "Combo1", "Option4", "Option1", "Combo2", "Combo6",
-                                "Combo7", "Combo8", "Label38", "Label39", "Label37"};
-        qsizetype at = stops.indexOf(order.first());
-        for (const QString& name : order) {
-            QVERIFY2(stops.indexOf(name, at) >= at, qPrintable(name + " in " + stops.join(' ')));
-            at = stops.indexOf(name, at);
-        }
-    }
-
     void theSentenceAndTheCaptionCanBeCopied() {
         QVERIFY(f->Open());
         QVERIFY(f->Pick("Combo3", "معلم"));
@@ -621,9 +605,136 @@ class Form1Test : public QObject {
         for (const char* name : {"Label29", "Label17"}) {
             auto* label = f->Get<QLabel>(name);
             QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-            label->setSelection(0, static_cast<int>(label->text().size()));
+            label->setSelection(0, 4);
             QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
-            QCOMPARE(QGuiApplication::clipboard()->text(), label->text());
+            label->setSelection(0, 0);
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);  // nothing selected: all
+            QCOMPARE(f->platform.clipboard, (QStringList{label->text().left(4), label->text()}));
+            f->platform.clipboard.clear();
+        }
+    }
+
+    // The Tab key goes in reading order, right to left and top to bottom, through what the
+    // user works with; the boxes that only show values come last.
+    void tabWalksInReadingOrder_data() {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<bool>("details");
+        QTest::addColumn<QString>("searchType");
+        QTest::addColumn<bool>("rowAndResult");
+        QTest::addColumn<QStringList>("stops");
+        const QStringList links{"Label38", "Label39", "Label37"};
+        const QStringList values{"Text1", "Text2",  "Text3",  "Text9",  "Text4",
+                                 "Text5", "Text12", "Text13", "Text11", "Text10"};
+        QTest::newRow("start") << QString() << false << "Option1" << false
+                               << QStringList{"Combo3", "Combo1", "Option3", "List1"} + links;
+        QTest::newRow("level picked")
+            << "معلم" << false << "Option1" << false
+            << QStringList{"Combo3", "Combo1", "Option3", "List1", "Text7", "Command3"} + links;
+        QTest::newRow("details, a row and a pension")
+            << "معلم" << true << "Option1" << true
+            << QStringList{"Combo3", "Combo1", "Option4", "Option1", "Combo2", "Combo8",
+                           "Combo7", "Combo6", "Label17", "Label28", "Label29"} +
+                   links + values + QStringList{"Text8"};
+        QTest::newRow("details by net, no row, an employee")
+            << "موظف" << true << "Option5" << false
+            << QStringList{"Combo3", "Combo1", "Option4", "Option5", "Combo5", "Combo8", "Combo7"} +
+                   links + values;
+    }
+    void tabWalksInReadingOrder() {
+        QFETCH(QString, job);
+        QFETCH(bool, details);
+        QFETCH(QString, searchType);
+        QFETCH(bool, rowAndResult);
+        QFETCH(QStringList, stops);
+        QVERIFY(f->Open());
+        if (!job.isEmpty()) {
+            QVERIFY(f->Pick("Combo3", job));
+            QVERIFY(f->Pick("Combo1", f->Get<QComboBox>("Combo1")->itemText(0)));
+        }
+        if (details) {
+            f->Choose("Option4");
+            f->Choose(searchType.toLatin1());
+        }
+        if (rowAndResult) {
+            QVERIFY(f->Pick("Combo2", "2"));
+            QVERIFY(f->Pick("Combo7", "20"));
+        }
+        f->Get<QWidget>("Combo3")->setFocus();
+        QCOMPARE(TabWalk(f->window), stops);
+    }
+
+    void enterPressesTheWriteButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterPressesTheWriteButton() {
+        QFETCH(int, key);
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        auto* write = f->Get<QWidget>("Command3");
+        write->setFocus();
+        QTest::keyClick(write, static_cast<Qt::Key>(key));
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{
+                     {"تم الكتابة إلى ملف باسم معلمي المستوى الأول على محرك السي", "Nuvaro"}}));
+        QCOMPARE(f->platform.opened.size(), 1);
+    }
+
+    // While a row is on show, the caption, the heading and the sentence of the statement are
+    // reached by Tab, open their menu by the Menu key or Shift+F10, and copy by Ctrl+C.
+    void theStatementIsWorkedByKeyboard() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        const QStringList lines{"Label17", "Label28", "Label29"};
+        for (const QString& line : lines) {
+            QVERIFY(!(f->Get<QWidget>(line.toLatin1())->focusPolicy() & Qt::TabFocus));
+        }
+        QVERIFY(f->Pick("Combo2", "2"));
+        QVERIFY(f->Pick("Combo7", "20"));
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window));
+        f->Get<QWidget>("Combo6")->setFocus();
+        for (const QString& line : lines) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(FocusName(), line);
+            for (const bool menuKey : {true, false}) {
+                if (menuKey) {
+                    // The Menu key as the desktop hands it on: a context menu asked by keyboard.
+                    QContextMenuEvent asked(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+                    QApplication::sendEvent(f->window->windowHandle(), &asked);
+                } else {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+                }
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                QCOMPARE(QApplication::activePopupWidget()->objectName(), line + "Menu");
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+                QTRY_VERIFY(!QApplication::activePopupWidget());
+                QCOMPARE(FocusName(), line);
+            }
+        }
+        // The sentence's menu, by keyboard alone: down to the PDF and Enter.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget* menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_COMPARE(f->platform.messages.size(), 1);
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{{"تم حفظ ملف PDF باسم معلمي المستوى الأول الدرجة 2 في مجلد "
+                                  "المستندات",
+                                  "Nuvaro"}}));
+        QVERIFY(QFile::exists(f->platform.ExportFolder() + "/معلمي المستوى الأول الدرجة 2.pdf"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(f->platform.clipboard, QStringList{f->Text("Label29")});
+        // A new job takes the row off the screen, and the statement out of the Tab chain.
+        QVERIFY(f->Pick("Combo3", "موظف"));
+        for (const QString& line : lines) {
+            QVERIFY(!(f->Get<QWidget>(line.toLatin1())->focusPolicy() & Qt::TabFocus));
         }
     }
 

@@ -258,6 +258,49 @@ class WindowsTest : public QObject {
         QCOMPARE(Line("Label5")->text(), QStringLiteral(" استحقاق نهاية الخدمة 50000 ريال "));
     }
 
+    // Typing goes to the salary box as the window opens; Tab goes on to the contract type (one
+    // stop, on the chosen one), the buttons in reading order, the years and the way back.
+    void contractorsAreWorkedByKeyboard() {
+        TypeText(QApplication::focusWidget(), "4000");
+        QCOMPARE(Salary()->text(), QStringLiteral("4000"));
+        const QStringList chain{"Text1",    "Option2",  "Command2", "Command3",
+                                "Command1", "Command4", "Combo1",   "Command5"};
+        QCOMPARE(TabWalk(m_contractors), chain);
+        Child<QWidget>(m_contractors, "Option2")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(Child<QRadioButton>(m_contractors, "Option1")->isChecked());
+        Salary()->setFocus();
+        QCOMPARE(TabWalk(m_contractors).mid(1, 2), (QStringList{"Option1", "Command2"}));
+    }
+
+    void enterAndReturnPressTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("transport") << "Command1" << int(Qt::Key_Return) << "Label4"
+                                   << " مبلغ بدل النقل 400 ريال ";
+        QTest::newRow("mandate") << "Command2" << int(Qt::Key_Enter) << "Label2"
+                                 << " مبلغ الانتداب 150 ريال ";
+        QTest::newRow("housing") << "Command3" << int(Qt::Key_Return) << "Label3"
+                                 << " مبلغ بدل السكن 12000 ريال ";
+        QTest::newRow("end of service") << "Command4" << int(Qt::Key_Enter) << "Label5"
+                                        << " استحقاق نهاية الخدمة 10000 ريال ";
+    }
+    void enterAndReturnPressTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, label);
+        QFETCH(QString, line);
+        TypeText(Salary(), "4000");
+        QVERIFY(PickItem(Child<QComboBox>(m_contractors, "Combo1"), "10"));
+        Line("Label5")->setText(ToQString(kEndOfServicePrefix));
+        auto* pressed = Child<QWidget>(m_contractors, button.toLatin1());
+        pressed->setFocus();
+        QTest::keyClick(pressed, static_cast<Qt::Key>(key));
+        QCOMPARE(Line(label.toLatin1())->text(), line);
+    }
+
     void backShowsTheMainWindow() {
         Press("Command5");
         QCOMPARE(m_navigator.calls, QStringList{"main"});
@@ -296,9 +339,28 @@ class WindowsTest : public QObject {
         QCOMPARE(m_platform.opened.size(), 4);
         QCOMPARE(QAccessible::queryAccessibleInterface(web)->role(), QAccessible::Link);
         QCOMPARE(QAccessible::queryAccessibleInterface(about.data())->text(QAccessible::Name),
-                 QStringLiteral("هذا هو الإصدار الرابع من ") + settings::EarlierEditionName());
+                 QStringLiteral("بسم الله الرحمن الرحيم"));
+        QCOMPARE(about->windowTitle(), QStringLiteral("Nuvaro"));
         QCOMPARE(box->palette().color(QPalette::WindowText).alpha(), 0);
         QTest::mouseClick(Child<QPushButton>(about, "Command1"), Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+    }
+
+    void theAboutWindowIsWorkedByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void theAboutWindowIsWorkedByKeyboard() {
+        QFETCH(int, key);
+        delete m_contractors;
+        QPointer<Form3> about = new Form3(m_platform, m_navigator);
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QCOMPARE(TabWalk(about), (QStringList{"Command1", "Label3", "Label4"}));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        QCOMPARE(m_navigator.calls, QStringList{"main"});
         QTRY_VERIFY(about.isNull());
     }
 
