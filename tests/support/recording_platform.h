@@ -42,14 +42,15 @@ class RecordingPlatform final : public Platform {
     void ActivateArabicKeyboardLayout() override { calls << QStringLiteral("keyboard"); }
     void EndProgram() override { calls << QStringLiteral("end"); }
     // Nothing reaches a printer: the pages are painted into a PDF kept in memory.
-    void Print(const QString& title,
-               const std::function<void(QPagedPaintDevice&)>& paintPages) override {
+    PrintOutcome Print(const QString& title,
+                       const std::function<bool(QPagedPaintDevice&)>& paintPages) override {
         calls << QStringLiteral("print");
         printed << title;
+        if (!hasPrinter) return PrintOutcome::NoPrinter;
         QBuffer pdf(&printedPdf);
         pdf.open(QIODevice::WriteOnly);
         QPdfWriter writer(&pdf);
-        paintPages(writer);
+        return paintPages(writer) ? PrintOutcome::Printed : PrintOutcome::Failed;
     }
 
     /// The messages shown so far, forgotten once taken.
@@ -61,6 +62,7 @@ class RecordingPlatform final : public Platform {
     QStringList calls;
     QStringList printed;
     QByteArray printedPdf;
+    bool hasPrinter = true;  // false: the system has none set up
     std::function<void()> whileMessageShows;
 
   private:

@@ -4,6 +4,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextOption>
+#include <algorithm>
+
+#include "scale/queries.h"
+#include "ui/common/qt_text.h"
 
 namespace nuvaro {
 namespace {
@@ -21,6 +25,15 @@ QTextOption RightToLeft(Qt::Alignment alignment) {
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WordWrap);
     return option;
+}
+
+// One line of text that stays inside its box: what does not fit ends in an ellipsis.
+void PaintCell(QPainter& painter, const QRectF& box, const QString& text, Qt::Alignment alignment) {
+    QTextOption option = RightToLeft(alignment);
+    option.setWrapMode(QTextOption::NoWrap);
+    const QString shown =
+        painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(box.width()));
+    painter.drawText(box, shown, option);
 }
 
 // A4 portrait, with the margins every page keeps, in the device's own units.
@@ -53,72 +66,125 @@ qreal PaintHeading(QPainter& painter, const QRectF& page, const QString& heading
     return box.bottom();
 }
 
+bool HasGroups(const QList<PageCaption>& captions) {
+    return std::any_of(captions.begin(), captions.end(),
+                       [](const PageCaption& caption) { return !caption.group.isEmpty(); });
+}
+
 }  // namespace
 
-void PaintScaleList(QPagedPaintDevice& device, const QString& heading, const QStringList& captions,
-                    const QStringList& rows, const PageFooter& footer) {
+bool PaintScaleList(QPagedPaintDevice& device, const QString& heading,
+                    const QList<PageCaption>& captions, const LevelRows& rows,
+                    const PageFooter& footer) {
     const QRectF page = StartPages(device);
-    QPainter painter(&device);
-    const int pages =
-        std::max<int>(1, static_cast<int>((rows.size() + kRowsPerPage - 1) / kRowsPerPage));
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const auto rowCount = static_cast<qsizetype>(rows.size());
+    const int pages = std::max(1, static_cast<int>((rowCount + kRowsPerPage - 1) / kRowsPerPage));
+    const auto columns = std::min<qsizetype>(captions.size(), kListColumns.size());
     // The first caption stands at the right edge, as the list reads right to left.
-    const qreal column = page.width() / static_cast<qreal>(std::max<qsizetype>(1, captions.size()));
-    const auto cell = [&](qreal top, qreal height, qsizetype index) {
-        return QRectF(page.right() - column * static_cast<qreal>(index + 1), top, column, height);
+    const qreal column = page.width() / static_cast<qreal>(std::max<qsizetype>(1, columns));
+    const auto cell = [&](qreal top, qreal height, qsizetype first, qsizetype count = 1) {
+        return QRectF(page.right() - column * static_cast<qreal>(first + count), top,
+                      column * static_cast<qreal>(count), height);
     };
+    const int captionLines = HasGroups(captions) ? 2 : 1;
     for (int number = 1; number <= pages; ++number) {
         if (number > 1) device.newPage();
         qreal top = PaintHeading(painter, page, heading);
         painter.setFont(PageFont(10, true));
         // Fifty rows and the captions fit between the heading and the footer.
         const qreal footerHeight = painter.fontMetrics().height() * 2;
-        const qreal rowHeight = std::min(painter.fontMetrics().height() * 1.4,
-                                         (page.bottom() - footerHeight - top) / (kRowsPerPage + 1));
-        for (qsizetype i = 0; i < captions.size(); ++i) {
-            painter.drawText(cell(top, rowHeight, i), captions[i], RightToLeft(Qt::AlignRight));
+        const qreal rowHeight =
+            std::min(painter.fontMetrics().height() * 1.4,
+                     (page.bottom() - footerHeight - top) / (kRowsPerPage + captionLines));
+        if (captionLines == 2) {
+            // A group's caption spans its columns, with a line under it.
+            for (qsizetype first = 0; first < columns;) {
+                qsizetype count = 1;
+                while (first + count < columns &&
+                       captions[first + count].group == captions[first].group) {
+                    ++count;
+                }
+                if (!captions[first].group.isEmpty()) {
+                    const QRectF box = cell(top, rowHeight, first, count);
+                    PaintCell(painter, box, captions[first].group, Qt::AlignHCenter);
+                    painter.drawLine(box.bottomLeft(), box.bottomRight());
+                }
+                first += count;
+            }
+            top += rowHeight;
+        }
+        for (qsizetype i = 0; i < columns; ++i) {
+            PaintCell(painter, cell(top, rowHeight, i), captions[i].text, Qt::AlignRight);
         }
         top += rowHeight;
         painter.drawLine(QPointF(page.left(), top), QPointF(page.right(), top));
         painter.setFont(PageFont(10));
         const qsizetype first = static_cast<qsizetype>(number - 1) * kRowsPerPage;
-        for (qsizetype r = first; r < std::min<qsizetype>(rows.size(), first + kRowsPerPage); ++r) {
-            const QStringList fields = rows[r].split(QLatin1Char('\t'));
-            for (qsizetype i = 0; i < fields.size(); ++i) {
-                painter.drawText(cell(top, rowHeight, i), fields[i], RightToLeft(Qt::AlignRight));
+        for (qsizetype r = first; r < std::min<qsizetype>(rowCount, first + kRowsPerPage); ++r) {
+            for (qsizetype i = 0; i < columns; ++i) {
+                const auto text = rows.Text(static_cast<std::size_t>(r),
+                                            kListColumns[static_cast<std::size_t>(i)]);
+                PaintCell(painter, cell(top, rowHeight, i), ToQString(text), Qt::AlignRight);
             }
             top += rowHeight;
         }
         PaintFooter(painter, page, footer, number, pages);
     }
+    return painter.end();
 }
 
-void PaintStatement(QPagedPaintDevice& device, const QString& heading,
-                    const QList<QPair<QString, QString>>& details, const QString& resultHeading,
-                    const QString& resultSentence, const PageFooter& footer) {
+bool PaintStatement(QPagedPaintDevice& device, const StatementPage& statement,
+                    const PageFooter& footer) {
     const QRectF page = StartPages(device);
-    QPainter painter(&device);
-    qreal top = PaintHeading(painter, page, heading) + painter.fontMetrics().height();
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    qreal top = PaintHeading(painter, page, statement.heading) + painter.fontMetrics().height();
     painter.setFont(PageFont(11));
     const qreal rowHeight = painter.fontMetrics().height() * 1.6;
-    const qreal half = page.width() / 2;
-    for (const auto& [caption, value] : details) {
-        painter.drawText(QRectF(page.left() + half, top, half, rowHeight), caption,
-                         RightToLeft(Qt::AlignRight));
-        painter.drawText(QRectF(page.left(), top, half, rowHeight), value,
-                         RightToLeft(Qt::AlignRight));
+    const qreal blank = painter.fontMetrics().horizontalAdvance(u' ');
+    // The captions stand in one column at the right edge, as wide as the widest, and each
+    // value right beside its own, as the boxes stand beside theirs in the window.
+    qreal captionWidth = 0;
+    for (const StatementDetail& detail : statement.details) {
+        captionWidth = std::max<qreal>(
+            captionWidth, painter.fontMetrics().horizontalAdvance(detail.caption.text));
+    }
+    const qreal indent = blank * 4;
+    captionWidth += blank * 2;
+    const qreal valueWidth = page.width() / 3;
+    QString group;
+    for (const StatementDetail& detail : statement.details) {
+        if (detail.caption.group != group) {
+            group = detail.caption.group;
+            if (!group.isEmpty()) {
+                painter.setFont(PageFont(11, true));
+                PaintCell(painter, QRectF(page.left(), top, page.width(), rowHeight), group,
+                          Qt::AlignRight);
+                painter.setFont(PageFont(11));
+                top += rowHeight;
+            }
+        }
+        const qreal right = page.right() - (group.isEmpty() ? 0 : indent);
+        const QRectF caption(right - captionWidth, top, captionWidth, rowHeight);
+        PaintCell(painter, caption, detail.caption.text, Qt::AlignRight);
+        PaintCell(painter, QRectF(caption.left() - valueWidth, top, valueWidth, rowHeight),
+                  detail.value, Qt::AlignRight);
         top += rowHeight;
     }
-    if (!resultHeading.isEmpty()) {
+    if (!statement.resultHeading.isEmpty()) {
         top += rowHeight;
         painter.setFont(PageFont(12, true));
-        painter.drawText(QRectF(page.left(), top, page.width(), rowHeight), resultHeading,
+        painter.drawText(QRectF(page.left(), top, page.width(), rowHeight), statement.resultHeading,
                          RightToLeft(Qt::AlignRight));
         top += rowHeight;
         painter.setFont(PageFont(11));
-        painter.drawText(QRectF(page.left(), top, page.width(), rowHeight * 3), resultSentence,
-                         RightToLeft(Qt::AlignRight));
+        painter.drawText(QRectF(page.left(), top, page.width(), rowHeight * 3),
+                         statement.resultSentence, RightToLeft(Qt::AlignRight));
     }
     PaintFooter(painter, page, footer, 1, 1);
+    return painter.end();
 }
 
 }  // namespace nuvaro

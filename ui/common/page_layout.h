@@ -2,13 +2,13 @@
 
 #include <QDate>
 #include <QList>
-#include <QPair>
 #include <QString>
-#include <QStringList>
 
 class QPagedPaintDevice;
 
 namespace nuvaro {
+
+class LevelRows;
 
 /// @brief What stands at the foot of every page: the program's name, "صفحة N من M" and the
 /// date the page was printed.
@@ -17,19 +17,43 @@ struct PageFooter {
     QDate printed;
 };
 
+/// @brief A caption as the window shows it, under the caption of its group where it has one
+/// ("الانتداب" over "داخلي" and "خارجي"); neighbours of one group share one group caption.
+struct PageCaption {
+    QString text;
+    QString group;
+};
+
 /// @brief The rows of a scale list a page holds; a longer level goes on over more pages.
 inline constexpr int kRowsPerPage = 50;
 
-/// @brief A scale list on A4 pages, right to left: the heading, the column captions on every
-/// page, the rows (TAB-joined, as the list shows them) with every field right-aligned in its
-/// column, and the footer.
-void PaintScaleList(QPagedPaintDevice& device, const QString& heading, const QStringList& captions,
-                    const QStringList& rows, const PageFooter& footer);
+/// @brief A scale list on A4 pages, right to left: the heading, the column captions (one per
+/// list column, the first at the right) on every page, each row's fields one to a column
+/// whatever they hold, right-aligned, and the footer. False when the device could not be
+/// painted on.
+bool PaintScaleList(QPagedPaintDevice& device, const QString& heading,
+                    const QList<PageCaption>& captions, const LevelRows& rows,
+                    const PageFooter& footer);
 
-/// @brief A statement on one A4 page: the heading, the caption and value of each detail box in
-/// two columns, then, where a calculation was made, its heading and its sentence; the footer.
-void PaintStatement(QPagedPaintDevice& device, const QString& heading,
-                    const QList<QPair<QString, QString>>& details, const QString& resultHeading,
-                    const QString& resultSentence, const PageFooter& footer);
+/// @brief One detail box of a statement: its caption and the value beside it.
+struct StatementDetail {
+    PageCaption caption;
+    QString value;
+};
+
+/// @brief What a statement page shows: the heading, the detail boxes in the window's order,
+/// and, where a calculation was made, its heading and its sentence.
+struct StatementPage {
+    QString heading;
+    QList<StatementDetail> details;
+    QString resultHeading;
+    QString resultSentence;
+};
+
+/// @brief A statement on one A4 page: the heading, each detail's value right beside its
+/// caption as in the window, the result, and the footer. False when the device could not be
+/// painted on.
+bool PaintStatement(QPagedPaintDevice& device, const StatementPage& statement,
+                    const PageFooter& footer);
 
 }  // namespace nuvaro

@@ -8,6 +8,13 @@ class QPagedPaintDevice;
 
 namespace nuvaro {
 
+enum class PrintOutcome {
+    Printed,
+    Cancelled,  // the user closed the print dialog
+    NoPrinter,  // the system has no printer set up
+    Failed,     // the printer could not take the pages
+};
+
 /// @brief Everything the windows ask of the desktop. The program uses DesktopPlatform; tests
 /// put a recording one in its place, so no test shows a box, opens a viewer or depends on the
 /// folder it runs from.
@@ -31,9 +38,11 @@ class Platform {
     /// Ends the program at once.
     virtual void EndProgram() = 0;
     /// Asks the user for a printer in the system's print dialog and, unless the dialog is
-    /// cancelled, paints the document's pages on it.
-    virtual void Print(const QString& title,
-                       const std::function<void(QPagedPaintDevice&)>& paintPages) = 0;
+    /// cancelled, paints the document's pages on it; `paintPages` answers whether it could.
+    /// Where no printer is set up, no dialog is shown. The dialog offers no printing to a file:
+    /// a PDF is saved by the window, where its other exports go.
+    virtual PrintOutcome Print(const QString& title,
+                               const std::function<bool(QPagedPaintDevice&)>& paintPages) = 0;
 };
 
 /// The title of a message box given none of its own.

@@ -530,22 +530,24 @@ void Form1::CalculateLiquidation() {
 
 // ---- Export, copy and rewrite ----
 
-std::pair<QStringList, QStringList> Form1::ListCaptionsAndRows() const {
-    QStringList rows;
-    const QAbstractItemModel* list = m_ui->List1->model();
-    rows.reserve(list->rowCount());
-    for (int i = 0; i < list->rowCount(); ++i) rows << list->index(i, 0).data().toString();
-    QStringList captions;
+QList<PageCaption> Form1::ListCaptions() const {
+    QList<PageCaption> captions;
     for (const QLabel* caption :
          {m_ui->Label1, m_ui->Label15, m_ui->Label16, m_ui->Label2, m_ui->Label3, m_ui->Label4,
           m_ui->Label5, m_ui->Label33, m_ui->Label32}) {
-        captions << caption->text();
+        // "الانتداب" stands over the two mandates.
+        const bool mandate = caption == m_ui->Label33 || caption == m_ui->Label32;
+        captions.append({caption->text(), mandate ? m_ui->Label31->text() : QString()});
     }
-    return {captions, rows};
+    return captions;
 }
 
 QString Form1::ListExportText(ExportVariant variant) const {
-    const auto [captions, rows] = ListCaptionsAndRows();
+    QStringList captions;
+    for (const PageCaption& caption : ListCaptions()) captions << caption.text;
+    QStringList rows;
+    const QAbstractItemModel* list = m_ui->List1->model();
+    for (int i = 0; i < list->rowCount(); ++i) rows << list->index(i, 0).data().toString();
     return ExportText(m_ui->Label14->text(), captions, rows, variant);
 }
 
@@ -605,21 +607,27 @@ void Form1::WriteListToFile() {
 
 PageFooter Form1::Footer() const { return {QStringLiteral("نوفارو"), QDate::currentDate()}; }
 
-void Form1::PaintList(QPagedPaintDevice& device) const {
-    const auto [captions, rows] = ListCaptionsAndRows();
-    PaintScaleList(device, m_ui->Label14->text(), captions, rows, Footer());
+bool Form1::PaintList(QPagedPaintDevice& device) const {
+    // The level's own rows, as the list shows them: a field holding a TAB stays one field.
+    static const LevelRows kNoRows;
+    return PaintScaleList(device, m_ui->Label14->text(), ListCaptions(),
+                          m_level ? *m_level : kNoRows, Footer());
 }
 
-void Form1::PaintShownStatement(QPagedPaintDevice& device) const {
-    QList<QPair<QString, QString>> details;
+bool Form1::PaintShownStatement(QPagedPaintDevice& device) const {
+    StatementPage statement{.heading = m_ui->Label17->text(),
+                            .details = {},
+                            .resultHeading = m_ui->Label28->text(),
+                            .resultSentence = m_ui->Label29->text()};
     for (const auto& [box, field] : DetailBoxes()) {
-        details.append({box->accessibleName(), box->text()});
+        const bool mandate = field == Field::InternalMandate || field == Field::ExternalMandate;
+        statement.details.append(
+            {{box->accessibleName(), mandate ? m_ui->Label31->text() : QString()}, box->text()});
     }
-    PaintStatement(device, m_ui->Label17->text(), details, m_ui->Label28->text(),
-                   m_ui->Label29->text(), Footer());
+    return PaintStatement(device, statement, Footer());
 }
 
-void Form1::SavePdf(const QString& name, void (Form1::*paint)(QPagedPaintDevice&) const) {
+void Form1::SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const) {
     const auto path = ExportPath(name, QStringLiteral(".pdf"));
     if (!path) return;
     QFile::remove(*path);
@@ -641,6 +649,17 @@ void Form1::SavePdf(const QString& name, void (Form1::*paint)(QPagedPaintDevice&
     m_platform.OpenWithShell(QUrl::fromLocalFile(*path));
 }
 
+void Form1::Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const) {
+    const auto outcome = m_platform.Print(
+        title, [this, paint](QPagedPaintDevice& device) { return (this->*paint)(device); });
+    if (outcome == PrintOutcome::NoPrinter) {
+        m_platform.ShowMessage(
+            QStringLiteral("لا توجد طابعة معرفة على هذا الجهاز، ويمكنك الحفظ بصيغة PDF"), kSorry);
+    } else if (outcome == PrintOutcome::Failed) {
+        m_platform.ShowMessage(QStringLiteral("تعذرت الطباعة"), kSorry);
+    }
+}
+
 QString Form1::StatementName() const {
     return m_ui->Text7->text() + QStringLiteral(" الدرجة ") + m_ui->Text6->text();
 }
@@ -652,15 +671,12 @@ void Form1::SetUpPrinting() {
         connect(created, &QAction::triggered, this, handler);
         return created;
     };
-    m_printList = action("PrintList", QStringLiteral("طباعة…"), [this] {
-        m_platform.Print(m_ui->Label14->text(),
-                         [this](QPagedPaintDevice& device) { PaintList(device); });
-    });
+    m_printList = action("PrintList", QStringLiteral("طباعة…"),
+                         [this] { Print(m_ui->Label14->text(), &Form1::PaintList); });
     m_saveListPdf = action("SaveListPdf", QStringLiteral("حفظ بصيغة PDF"),
                            [this] { SavePdf(m_ui->Text7->text(), &Form1::PaintList); });
     m_printStatement = action("PrintStatement", QStringLiteral("طباعة…"), [this] {
-        m_platform.Print(m_ui->Label17->text(),
-                         [this](QPagedPaintDevice& device) { PaintShownStatement(device); });
+        Print(m_ui->Label17->text(), &Form1::PaintShownStatement);
     });
     m_saveStatementPdf = action("SaveStatementPdf", QStringLiteral("حفظ بصيغة PDF"),
                                 [this] { SavePdf(StatementName(), &Form1::PaintShownStatement); });

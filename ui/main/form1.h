@@ -29,6 +29,7 @@ class LevelModel;
 class LevelRows;
 struct ScaleRecord;
 struct PageFooter;
+struct PageCaption;
 struct ScanError;
 enum class ExportVariant;
 
@@ -103,7 +104,7 @@ class Form1 final : public QWidget {
     void ShowResult(const QString& heading, const QColor& colour, const QString& sentence);
 
     // Export, copy, print and rewrite
-    std::pair<QStringList, QStringList> ListCaptionsAndRows() const;
+    QList<PageCaption> ListCaptions() const;
     QString ListExportText(ExportVariant variant) const;
     /// The path of an export file in the documents folder; none, with the message said, when
     /// the typed name will not do.
@@ -111,10 +112,11 @@ class Form1 final : public QWidget {
     void SetUpPrinting();
     void EnablePrinting();
     PageFooter Footer() const;
-    void PaintList(QPagedPaintDevice& device) const;
-    void PaintShownStatement(QPagedPaintDevice& device) const;
+    bool PaintList(QPagedPaintDevice& device) const;
+    bool PaintShownStatement(QPagedPaintDevice& device) const;
     QString StatementName() const;
-    void SavePdf(const QString& name, void (Form1::*paint)(QPagedPaintDevice&) const);
+    void SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const);
+    void Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const);
     void WriteListToFile();
     void CopyList();
     void RewriteShownRecord();

@@ -1,11 +1,22 @@
+#include <QAbstractButton>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
 #endif
+
+#include <QApplication>
 
 #include "ui/common/desktop_platform.h"
 
@@ -36,7 +47,60 @@ class DesktopPlatformTest : public QObject {
         }
     }
 #endif
+
+    void withoutAPrinterNoDialogOpensAndNothingIsPainted() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this system has a printer");
+        // A dialog that did open would be closed, and the test fail.
+        bool dialogOpened = false;
+        QTimer::singleShot(100, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                dialog->close();
+            }
+        });
+        bool painted = false;
+        DesktopPlatform platform;
+        QCOMPARE(platform.Print("a list",
+                                [&](QPagedPaintDevice&) {
+                                    painted = true;
+                                    return true;
+                                }),
+                 PrintOutcome::NoPrinter);
+        QVERIFY(!dialogOpened);
+        QVERIFY(!painted);
+    }
+
+    void thePrintDialogsArabicCaptionsReadWhole() {
+        QTranslator qtTexts;
+        QVERIFY(qtTexts.load(QLocale(QLocale::Arabic), "qtbase", "_",
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QApplication::installTranslator(&qtTexts);
+        const WholeArabicCaptions whole;
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        dialog.setLayoutDirection(Qt::RightToLeft);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList captions;
+        for (const auto* button : dialog.findChildren<QAbstractButton*>()) {
+            captions << button->text();
+            // The caption fits its button.
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                     qPrintable(button->text()));
+        }
+        for (const auto* label : dialog.findChildren<QLabel*>()) captions << label->text();
+        for (const auto* box : dialog.findChildren<QGroupBox*>()) captions << box->title();
+        QVERIFY(captions.size() > 10);
+        int arabic = 0;
+        for (const QString& caption : captions) {
+            if (!caption.isRightToLeft()) continue;
+            ++arabic;
+            QVERIFY2(!caption.contains(u'&'), qPrintable(caption));
+        }
+        QVERIFY(arabic > 5);
+        QApplication::removeTranslator(&qtTexts);
+    }
 };
 
-QTEST_GUILESS_MAIN(DesktopPlatformTest)
+QTEST_MAIN(DesktopPlatformTest)
 #include "desktop_platform_test.moc"

@@ -63,6 +63,42 @@ bool InOrder(const QString& text, const QStringList& pieces) {
     return true;
 }
 
+// The line of the text that holds the piece, and the last line above it with any text.
+QString LineWith(const QString& text, const QString& piece) {
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines) {
+        if (line.contains(piece)) return line;
+    }
+    return {};
+}
+QString LineAbove(const QString& text, const QString& piece) {
+    const QStringList lines = text.split(u'\n');
+    QString above;
+    for (const QString& line : lines) {
+        if (line.contains(piece)) return above;
+        if (!line.trimmed().isEmpty()) above = line;
+    }
+    return {};
+}
+
+// The right edge of each word of a page that is exactly this text, top to bottom.
+QList<double> RightEdges(const QString& path, const QString& word) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                     QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000)) return {};
+    const QString boxes = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpression pattern(
+        QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<double> edges;
+    for (const auto& found : pattern.globalMatch(boxes)) {
+        if (found.captured(2) == word) edges << found.captured(1).toDouble();
+    }
+    return edges;
+}
+
 }  // namespace
 
 class PrintTest : public QObject {
@@ -115,6 +151,8 @@ class PrintTest : public QObject {
                                 "4000", "1",  "Xb",   "Mb", "3940", "Rb",   "Gb",
                                 "Tb",   "Ib", "4150", "2",  "Xc",   "4300", "3"}),
                  qPrintable(page));
+        // "الانتداب" stands over the two mandates, as in the window.
+        QVERIFY2(LineAbove(page, "خارجي").contains("الانتداب"), qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("نوفارو")), qPrintable(page));
         QVERIFY2(CountsPage(page, 1, 1), qPrintable(page));
         QVERIFY2(page.contains(QDate::currentDate().toString(Qt::ISODate)), qPrintable(page));
@@ -148,6 +186,31 @@ class PrintTest : public QObject {
         QVERIFY(InOrder(pages[1], {"5051", "5052", "5099", "5100"}));
     }
 
+    void aTabInAFieldKeepsEveryFieldInItsColumn() {
+        f->WriteScale(
+            {{"1", "1", "1", "4000", "3800", "a"}, {"1", "1", "2", "4150", "3940", "b\tq"}});
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        Action("SaveListPdf")->trigger();
+        f->platform.TakeMessages();
+        const QString path = Exported("معلمي المستوى الأول.pdf");
+        // The fields are right-aligned in their columns: those of the row whose fields hold a
+        // TAB end where the first row's end.
+        for (const auto& [first, second] :
+             {std::pair{"4000", "4150"}, std::pair{"3800", "3940"}, std::pair{"1", "2"}}) {
+            const QList<double> above = RightEdges(path, first);
+            const QList<double> below = RightEdges(path, second);
+            QVERIFY(!above.isEmpty() && !below.isEmpty());
+            QVERIFY2(qAbs(above.first() - below.first()) < 1,
+                     qPrintable(QStringLiteral("%1 ends at %2, %3 at %4")
+                                    .arg(first)
+                                    .arg(above.first())
+                                    .arg(second)
+                                    .arg(below.first())));
+        }
+    }
+
     void aStatementHoldsTheRecordAndTheCalculation() {
         f->WriteScale(StandardScale());
         QVERIFY(f->Open());
@@ -163,10 +226,17 @@ class PrintTest : public QObject {
         QCOMPARE(pages.size(), 1);
         QVERIFY2(pages[0].contains(QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2")),
                  qPrintable(pages[0]));
-        QVERIFY2(InOrder(pages[0], {"4150", "الراتب", "Tb", "النقل", "Gb", "المجموع", "Ib",
-                                    "العلاوة", "Rb", "التقاعد", "3940", "الصافي", "Mb", "داخلي",
-                                    "Xb", "خارجي", "التقاعد", "2075"}),
-                 qPrintable(pages[0]));
+        // Each value stands right beside its caption, on its line, as in the window.
+        const QList<std::pair<QString, QString>> details{
+            {"الراتب", "4150"}, {"النقل", "Tb"},    {"المجموع", "Gb"}, {"العلاوة", "Ib"},
+            {"التقاعد", "Rb"},  {"الصافي", "3940"}, {"داخلي", "Mb"},   {"خارجي", "Xb"}};
+        for (const auto& [caption, value] : details) {
+            const QString line = LineWith(pages[0], caption).trimmed();
+            QVERIFY2(line.contains(value) && line.size() < caption.size() + value.size() + 12,
+                     qPrintable(pages[0]));
+        }
+        QVERIFY2(LineAbove(pages[0], "داخلي").contains("الانتداب"), qPrintable(pages[0]));
+        QVERIFY2(InOrder(pages[0], {"الراتب", "خارجي", "التقاعد", "2075"}), qPrintable(pages[0]));
         QVERIFY2(CountsPage(pages[0], 1, 1), qPrintable(pages[0]));
         QVERIFY2(pages[0].contains(QStringLiteral("الراتب الشهري لـمعلم")), qPrintable(pages[0]));
     }
@@ -181,6 +251,20 @@ class PrintTest : public QObject {
         Action("PrintList")->trigger();
         QCOMPARE(f->platform.printed, QStringList{"هذا هو سلم رواتب معلمي المستوى الأول"});
         QVERIFY(f->platform.printedPdf.startsWith("%PDF"));
+        QVERIFY(f->platform.opened.isEmpty());
+    }
+
+    void withoutAPrinterPrintingSaysSoAndWritesNothing() {
+        f->WriteScale(StandardScale());
+        f->platform.hasPrinter = false;
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        Action("PrintList")->trigger();
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{
+                     {"لا توجد طابعة معرفة على هذا الجهاز، ويمكنك الحفظ بصيغة PDF", "عفوا"}}));
+        QVERIFY(QDir(f->platform.ExportFolder()).isEmpty());
         QVERIFY(f->platform.opened.isEmpty());
     }
 
