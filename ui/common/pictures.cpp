@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace nuvaro {
 namespace {
@@ -34,29 +35,34 @@ QPixmap ArrowPicture() {
 
 namespace {
 
-// The icon, a small salary table, on a grid of 32: one drawing for the window's icon, the
-// desktop's pictures at every size and the scalable one.
-constexpr QRect kTable{2, 2, 27, 27};
-constexpr QRect kHeader{3, 3, 26, 6};
-constexpr int kFirstRowLine = 13;
-constexpr int kRowStep = 5;
-constexpr int kColumnLine = 15;
+// The icon, a small salary table (its narrow degree column on the right, as the list reads right
+// to left), drawn as filled cells of a 16 grid: every size is a whole multiple of 16, so each
+// edge falls on whole pixels and every size, and the scalable one, is the same picture.
+constexpr int kIconGrid = 16;
+static_assert(std::ranges::all_of(kIconSizes, [](int size) { return size % kIconGrid == 0; }));
+
+struct IconPart {
+    QRect cells;
+    QColor colour;
+};
+
 const QColor kInk{0, 64, 0};
 const QColor kPaper{192, 255, 192};
 const QColor kHeaderInk{0, 128, 0};
+const IconPart kIconParts[] = {
+    {{1, 1, 14, 14}, kInk},                                 // the border
+    {{2, 2, 12, 12}, kPaper}, {{2, 2, 12, 4}, kHeaderInk},  // the caption row
+    {{2, 8, 12, 1}, kInk},                                  // the lines between the rows
+    {{2, 11, 12, 1}, kInk},   {{9, 6, 1, 8}, kInk},         // the line between the columns
+};
 
 QPixmap IconPixmap(int size) {
     QPixmap pixmap = Transparent(size);
     QPainter painter(&pixmap);
-    painter.scale(size / 32.0, size / 32.0);
-    painter.setPen(QPen(kInk, 1));
-    painter.setBrush(kPaper);
-    painter.drawRect(kTable);
-    painter.fillRect(kHeader, kHeaderInk);
-    for (int y = kFirstRowLine; y < kTable.bottom(); y += kRowStep) {
-        painter.drawLine(kHeader.left(), y, kTable.right() - 1, y);
+    const int unit = size / kIconGrid;
+    for (const IconPart& part : kIconParts) {
+        painter.fillRect(QRect(part.cells.topLeft() * unit, part.cells.size() * unit), part.colour);
     }
-    painter.drawLine(kColumnLine, kHeader.bottom() + 1, kColumnLine, kTable.bottom());
     return pixmap;
 }
 
@@ -71,37 +77,19 @@ QIcon ProgramIcon() {
 QPixmap ProgramIconPixmap(int size) { return IconPixmap(size); }
 
 QString ProgramIconSvg() {
-    const auto colour = [](const QColor& c) { return c.name(); };
-    QString lines;
-    for (int y = kFirstRowLine; y < kTable.bottom(); y += kRowStep) {
-        lines += QStringLiteral("  <line x1=\"%1.5\" y1=\"%2.5\" x2=\"%3.5\" y2=\"%2.5\"/>\n")
-                     .arg(kHeader.left())
-                     .arg(y)
-                     .arg(kTable.right() - 1);
+    QString svg = QStringLiteral(
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                      "viewBox=\"0 0 %1 %1\" shape-rendering=\"crispEdges\">\n")
+                      .arg(kIconGrid);
+    for (const IconPart& part : kIconParts) {
+        svg += QStringLiteral(" <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                   .arg(part.cells.x())
+                   .arg(part.cells.y())
+                   .arg(part.cells.width())
+                   .arg(part.cells.height())
+                   .arg(part.colour.name());
     }
-    return QStringLiteral(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
-               "viewBox=\"0 0 32 32\">\n"
-               " <rect x=\"%1.5\" y=\"%2.5\" width=\"%3\" height=\"%4\" fill=\"%5\" "
-               "stroke=\"%6\"/>\n"
-               " <rect x=\"%7\" y=\"%8\" width=\"%9\" height=\"%10\" fill=\"%11\"/>\n"
-               " <g stroke=\"%6\">\n%12"
-               "  <line x1=\"%13.5\" y1=\"%14\" x2=\"%13.5\" y2=\"%15.5\"/>\n"
-               " </g>\n"
-               "</svg>\n")
-        .arg(kTable.left())
-        .arg(kTable.top())
-        .arg(kTable.width())
-        .arg(kTable.height())
-        .arg(colour(kPaper), colour(kInk))
-        .arg(kHeader.left())
-        .arg(kHeader.top())
-        .arg(kHeader.width())
-        .arg(kHeader.height())
-        .arg(colour(kHeaderInk), lines)
-        .arg(kColumnLine)
-        .arg(kHeader.bottom() + 1)
-        .arg(kTable.bottom());
+    return svg + QStringLiteral("</svg>\n");
 }
 
 QCursor PointingHandPointer() {
