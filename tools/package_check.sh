@@ -7,7 +7,8 @@
 # Usage: package_check.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
-for tool in cpack dpkg-deb dpkg strace lintian desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg strace lintian desktop-file-validate appstreamcli rsvg-convert \
+            compare; do
   if ! command -v "$tool" >/dev/null; then
     echo "package check skipped: $tool is not installed"
     exit 0
@@ -36,16 +37,31 @@ for file in usr/lib/nuvaro/nuvaro usr/bin/nuvaro usr/bin/nuvaro-scale etc/nuvaro
             usr/share/metainfo/org.example.nuvaro.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/nuvaro.svg \
             usr/share/man/man1/nuvaro.1.gz usr/share/man/man1/nuvaro-scale.1.gz \
-            usr/share/doc/nuvaro/copyright usr/share/doc/nuvaro/changelog.Debian.gz; do
+            usr/share/doc/nuvaro/copyright usr/share/doc/nuvaro/changelog.Debian.gz \
+            usr/share/doc/nuvaro/changelog.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
+# Installed-Size as dpkg-gencontrol counts it: each file's KiB rounded up, 1 for anything else.
+installed=$(dpkg-deb -f "$deb" Installed-Size)
+counted=$(find "$root" \( -type f -printf '%s\n' \) -o \( ! -type f -printf '1\n' \) |
+  awk '{ kibibytes += int(($1 + 1023) / 1024) } END { print kibibytes }')
+[ "$installed" = "$counted" ] || fail "Installed-Size says $installed KiB of $counted KiB"
+# Every icon size, as a desktop draws the scalable one at that size, pixel for pixel.
 for size in 16 32 48 64 128 256; do
-  [ -e "$root/usr/share/icons/hicolor/${size}x$size/apps/nuvaro.png" ] || fail "no icon of $size px"
+  png=$root/usr/share/icons/hicolor/${size}x$size/apps/nuvaro.png
+  [ -e "$png" ] || fail "no icon of $size px"
+  rsvg-convert -w "$size" -h "$size" -o "$work/svg.png" \
+    "$root/usr/share/icons/hicolor/scalable/apps/nuvaro.svg"
+  differing=$(compare -metric AE "$png" "$work/svg.png" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "the $size px icon differs from the scalable one in $differing pixels"
 done
 [ "$(readlink "$root/usr/lib/nuvaro/awa")" = /etc/nuvaro/awa ] ||
   fail "/usr/lib/nuvaro/awa is not a link to /etc/nuvaro/awa"
-grep -q '^Name\[ar\]=' "$root/usr/share/applications/org.example.nuvaro.desktop"
-desktop-file-validate "$root/usr/share/applications/org.example.nuvaro.desktop"
+desktop=$root/usr/share/applications/org.example.nuvaro.desktop
+grep -qx 'Name\[ar\]=نوفارو' "$desktop" || fail "the desktop entry's Arabic name is not نوفارو"
+# The X window's class, as real_display_check.sh sees the program's.
+grep -qx 'StartupWMClass=nuvaro' "$desktop" || fail "the desktop entry names no StartupWMClass"
+desktop-file-validate "$desktop"
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.example.nuvaro.metainfo.xml" >/dev/null
 
 # Installed into a scratch root, changed, installed again: the administration's file stays.
@@ -61,6 +77,11 @@ dpkg --root="$scratch" -s nuvaro | grep -q '^ /etc/nuvaro/awa ' || fail "/etc/nu
 printf '1\r\n1\r\n1\r\n9999\r\n' >"$scratch/etc/nuvaro/awa"
 install_package
 grep -q 9999 "$scratch/etc/nuvaro/awa" || fail "installing again overwrote the administration's scale file"
+# Purged after a killed rewrite left its temporary file and a lock file: no folder stays.
+touch "$scratch/etc/nuvaro/2.txt" "$scratch/etc/nuvaro/awa.lock" "$scratch/etc/nuvaro/.awa.Xy12Zq"
+dpkg --root="$scratch" --force-script-chrootless --log=/dev/null --purge nuvaro >"$work/dpkg.log" 2>&1 ||
+  { cat "$work/dpkg.log"; fail "dpkg could not purge it"; }
+[ ! -e "$scratch/etc/nuvaro" ] || fail "a purge left $(ls -A "$scratch/etc/nuvaro") in /etc/nuvaro"
 
 # Started through its link on the PATH, the program looks for the scale file beside itself.
 QT_QPA_PLATFORM=offscreen strace -f -e trace=openat -o "$work/trace" \

@@ -22,7 +22,10 @@ for degree in 1 2 3; do
   printf '%s\r\n' 1 1 "$degree" "$base" 400 $((base + 400)) 150 360 $((base + 40)) 175 350
 done >"$folder/awa"
 
-export folder shots
+# The window's X class must be the one the desktop entry names, or a desktop cannot match the
+# window to its launcher.
+class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../app/install/org.example.nuvaro.desktop")
+export folder shots class
 export QT_QPA_PLATFORM=xcb  # a real X server, whatever the tests around it use
 export HOME=$folder         # the documents folder the PDF goes to
 mkdir -p "$folder/Documents"
@@ -42,6 +45,8 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   shot() { /usr/bin/import -window root "$shots/$1.png"; }
 
   window "^Nuvaro$"; at 43 56
+  xdotool search --onlyvisible --classname "^${class:-none}\$" >/dev/null ||
+    { echo "the main window is not of the X class \"$class\" that the desktop entry names"; exit 1; }
   click 500 26; key Down Up          # job list: the teacher
   click 500 50; key Down Up          # level list: the first level
   shot main-list

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcsv-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   xvfb xauth xdotool imagemagick strace dpkg-dev poppler-utils
-  lintian desktop-file-utils appstream qt6-gtk-platformtheme locales
+  lintian desktop-file-utils appstream librsvg2-bin qt6-gtk-platformtheme locales
   fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
 )
 arabic_locale=true

@@ -13,6 +13,8 @@ namespace nuvaro {
 
 ProgramLook::ProgramLook() {
     QApplication::setApplicationName(QStringLiteral("Nuvaro"));
+    // The desktop entry's name: a Wayland desktop matches the window to its launcher by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.nuvaro"));
     QApplication::setWindowIcon(ProgramIcon());
     // Qt's own texts (the edit menu of the text boxes, for one) in Arabic.
     if (LoadQtArabicTexts(m_qtTexts)) QApplication::installTranslator(&m_qtTexts);
