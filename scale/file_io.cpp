@@ -5,40 +5,24 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scale/line_ends.h"
+
 namespace nuvaro {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A small file is read into a buffer of its own size, but never one below this.
 constexpr std::size_t kSmallestBlock = std::size_t{1} << 16;
-// Lines up to this long are looked through without memchr.
-constexpr std::size_t kShortLine = 32;
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-
-// The high bit of each byte of `bytes` that is a CR or an LF; the lowest such bit is exact (a
-// borrow can only mark bytes above a true one).
-constexpr std::uint64_t LineEndBytes(std::uint64_t bytes) {
-    const auto zeroBytes = [](std::uint64_t v) {
-        return (v - kEveryByte) & ~v & (kEveryByte << 7);
-    };
-    return zeroBytes(bytes ^ (kEveryByte * '\r')) | zeroBytes(bytes ^ (kEveryByte * '\n'));
-}
-
-// The place of the lowest marked byte, in memory order.
-std::size_t LowestByte(std::uint64_t marks) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-    } else {
-        return static_cast<std::size_t>(std::countl_zero(marks)) / 8;
-    }
-}
+constexpr std::size_t WholeWords(std::size_t bytes) { return (bytes + 63) / 64; }
 
 }  // namespace
 
 RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint)
     : m_file(file),
-      m_buffer(std::clamp<std::size_t>(sizeHint, kSmallestBlock - 1, kBlockSize - 1) + 1) {}
+      m_buffer(
+          kWord *
+          WholeWords(std::clamp<std::size_t>(sizeHint, kSmallestBlock - 1, kBlockSize - 1) + 1)) {}
 
 bool RecordReader::Refill() {
     if (m_atEnd) return false;
@@ -54,47 +38,86 @@ bool RecordReader::Refill() {
         m_atEnd = true;
         m_failed = std::ferror(m_file) != 0;
     }
-    m_nextCr = m_nextLf = 0;  // to be searched again
+    // The bytes after the end of the last word are no line ends; then every line end of the
+    // block is marked in one pass.
+    const std::size_t words = WholeWords(m_end);
+    std::memset(m_buffer.data() + m_end, 0, kWord * words - m_end);
+    m_endStarts.resize(m_buffer.size() / kWord);
+    m_endLasts.resize(m_buffer.size() / kWord);
+    m_nonDigits.resize(m_buffer.size() / kWord);
+    FastestLineEndMarker()(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(),
+                           m_nonDigits.data());
+    MarkLineEnds(words, m_endStarts.data(), m_endLasts.data());
+    if (!m_atEnd && m_end > 0) {
+        // What follows the last byte is not read yet: it may be the LF of a CR.
+        const std::uint64_t last = ~(std::uint64_t{1} << ((m_end - 1) % kWord));
+        m_endStarts[(m_end - 1) / kWord] &= last;
+        m_endLasts[(m_end - 1) / kWord] &= last;
+    }
     return true;
 }
 
+std::size_t RecordReader::NextMark(std::size_t from) const {
+    if (from >= m_end) return m_end;
+    std::size_t word = from / kWord;
+    std::uint64_t marks = m_endStarts[word] & (~std::uint64_t{0} << (from % kWord));
+    const std::size_t lastWord = (m_end - 1) / kWord;
+    while (marks == 0) {
+        if (word == lastWord) return m_end;
+        marks = m_endStarts[++word];
+    }
+    return word * kWord + static_cast<std::size_t>(std::countr_zero(marks));
+}
+
 RecordReader::LineEnd RecordReader::FindLineEnd(std::size_t from, std::size_t& end,
-                                                std::size_t& next) {
-    // Most lines are a few digits: eight bytes at a time looked through at once cost less than
-    // two calls of memchr, which take the long lines.
-    const char* data = m_buffer.data();
-    const std::size_t shortEnd = std::min(m_end, from + kShortLine);
-    end = from;
-    for (; end + 8 <= shortEnd; end += 8) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, data + end, 8);
-        if (const std::uint64_t ends = LineEndBytes(bytes)) {
-            end += LowestByte(ends);
-            break;
-        }
-    }
-    if (end + 8 > shortEnd) {
-        while (end < shortEnd && data[end] != '\r' && data[end] != '\n') ++end;
-    }
-    if (end == shortEnd && end < m_end) {
-        const auto search = [&](std::size_t& cached, char wanted) {
-            if (cached >= from && (cached == m_end || data[cached] == wanted)) return;
-            const void* found = std::memchr(data + from, wanted, m_end - from);
-            cached =
-                found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : m_end;
-        };
-        search(m_nextCr, '\r');
-        search(m_nextLf, '\n');
-        end = std::min(m_nextCr, m_nextLf);
-    }
+                                                std::size_t& next) const {
+    end = NextMark(from);
     if (end == m_end) return m_atEnd ? LineEnd::Missing : LineEnd::NeedMore;
     next = end + 1;
-    if (data[end] == '\r') {
+    if (m_buffer[end] == '\r') {
         // Whether an LF follows is known only once the byte after the CR has been read.
         if (next == m_end && !m_atEnd) return LineEnd::NeedMore;
-        if (next < m_end && data[next] == '\n') ++next;
+        if (next < m_end && m_buffer[next] == '\n') ++next;
     }
     return LineEnd::Found;
+}
+std::size_t RecordReader::SplitWholeLines(Lines& lines, std::size_t& position) const {
+    // The common case, in locals the stores into `lines` cannot touch: the first and the last
+    // byte of each line end are walked from mark to mark, without looking at the bytes. The
+    // marks leave out a line end at the last byte read, which the next block may lengthen.
+    const char* data = m_buffer.data();
+    const std::uint64_t* starts = m_endStarts.data();
+    const std::uint64_t* lasts = m_endLasts.data();
+    const std::size_t words = WholeWords(m_end);
+    const std::size_t begin = position;
+    if (begin >= m_end) return 0;
+    const std::uint64_t fromOn = ~std::uint64_t{0} << (begin % kWord);
+    std::size_t startWord = begin / kWord;
+    std::size_t lastWord = startWord;
+    std::uint64_t startBits = starts[startWord] & fromOn;
+    std::uint64_t lastBits = lasts[lastWord] & fromOn;
+    std::size_t from = begin;
+    std::size_t line = 0;
+    const auto place = [](std::size_t word, std::uint64_t bits) {
+        return word * kWord + static_cast<unsigned>(std::countr_zero(bits));
+    };
+    for (; line < kFieldCount; ++line) {
+        // A line end has a last byte only where it has a first one.
+        while (lastBits == 0) {
+            if (++lastWord == words) return 0;
+            lastBits = lasts[lastWord];
+        }
+        while (startBits == 0) startBits = starts[++startWord];
+        const std::size_t lineEnd = place(startWord, startBits);
+        lines[line] = std::string_view(data + from, lineEnd - from);
+        from = place(lastWord, lastBits) + 1;
+        startBits &= startBits - 1;
+        lastBits &= lastBits - 1;
+    }
+    // No line of a record shorter than the longest line can be too long.
+    if (from - begin > kLongestLine) return 0;
+    position = from;
+    return line;
 }
 
 RecordReader::Status RecordReader::Next(Lines& lines, std::size_t& linesRead) {
@@ -102,7 +125,8 @@ RecordReader::Status RecordReader::Next(Lines& lines, std::size_t& linesRead) {
     for (;;) {
         std::size_t position = m_begin;
         bool needMore = false;
-        for (linesRead = 0; linesRead < kFieldCount; ++linesRead) {
+        // The lines the quick split leaves, near the end of what was read, are split with care.
+        for (linesRead = SplitWholeLines(lines, position); linesRead < kFieldCount; ++linesRead) {
             std::size_t end = 0;
             std::size_t next = 0;
             const LineEnd found = FindLineEnd(position, end, next);

@@ -8,17 +8,13 @@
 namespace nuvaro {
 namespace {
 
-bool InLevel(const RawRecord& record, std::int16_t job, std::int16_t level) {
-    return record.job == job && record.level == level;
-}
-
 QueryResult<std::optional<ScaleRecord>> LastMatch(
     const std::filesystem::path& scaleFile, std::int16_t job, std::int16_t level,
     const std::function<bool(const RawRecord&)>& keyMatches) {
     // A record's lines live only while the scan hands it over: each match is kept converted.
     std::optional<ScaleRecord> last;
-    const auto error = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
-        if (InLevel(record, job, level) && keyMatches(record)) last = ToScaleRecord(record);
+    const auto error = ScanLevel(scaleFile, job, level, [&](const RawRecord& record) {
+        if (keyMatches(record)) last = ToScaleRecord(record);
     });
     if (error) return {std::nullopt, error};
     return {std::move(last), std::nullopt};
@@ -57,9 +53,8 @@ void LevelRows::Add(const RawRecord& record) {
 QueryResult<LevelRows> LevelRecords(const std::filesystem::path& scaleFile, std::int16_t job,
                                     std::int16_t level) {
     LevelRows rows;
-    const auto error = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
-        if (InLevel(record, job, level)) rows.Add(record);
-    });
+    const auto error =
+        ScanLevel(scaleFile, job, level, [&](const RawRecord& record) { rows.Add(record); });
     if (error) return {{}, error};
     return {std::move(rows), std::nullopt};
 }

@@ -117,9 +117,12 @@ std::optional<std::int16_t> DegreeValue(std::string_view text) {
     return WholeSixteenBit(*value);
 }
 
-std::optional<ScanError> ScanEveryRecord(
-    const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
-    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord) {
+namespace {
+
+// Opens the file and hands every whole record, its lines and first line set, to `onRecord`
+// with the reader it came from, which answers a fault to stop at, or none to go on.
+template <typename OnRecord>
+std::optional<ScanError> ReadRecords(const std::filesystem::path& file, OnRecord onRecord) {
     auto opened = OpenRegularFile(file);
     if (const auto* fault = std::get_if<OpenFault>(&opened)) {
         switch (*fault) {
@@ -160,18 +163,89 @@ std::optional<ScanError> ScanEveryRecord(
         }
         record.firstLine = linesSoFar + 1;
         linesSoFar += kFieldCount;
-        if (auto fault = ReadKeyFields(record)) {
-            if (!onFaultyRecord(record, *fault)) return fault;
-            continue;
-        }
-        onRecord(record);
+        if (auto stop = onRecord(record, reader)) return stop;
     }
+}
+
+// Whether a key field is plain digits written as a code is, without a leading zero: it then
+// equals a code only when it reads the same. Other texts need the full reading to tell.
+bool IsPlainCode(const RecordReader& reader, std::string_view text) {
+    std::size_t first = 0;
+    return !text.empty() && (text.size() == 1 || text.front() != '0') && text.size() <= 5 &&
+           reader.NonDigitsOf(text, first) == RecordReader::NonDigits::None;
+}
+
+// Whether the text is digits with at most one full stop among them, short enough to read
+// exactly: such a key field surely reads as a number. Any other text may, or may not.
+bool IsPlainNumber(const RecordReader& reader, std::string_view text) {
+    if (text.empty() || text.size() > 16) return false;
+    std::size_t first = 0;
+    switch (reader.NonDigitsOf(text, first)) {
+        case RecordReader::NonDigits::None:
+            return true;
+        case RecordReader::NonDigits::One:
+            return text[first] == '.' && text.size() > 1;
+        case RecordReader::NonDigits::More:
+            return false;
+    }
+    return false;
+}
+
+// Whether the key fields of a record surely read, and its degree is surely a 16-bit whole
+// number, without working out their values.
+bool KeyFieldsSurelyRead(const RecordReader& reader, const RawRecord& record) {
+    const std::string_view degree = record[Field::Degree];
+    std::size_t first = 0;
+    const bool plainDegree = !degree.empty() &&
+                             reader.NonDigitsOf(degree, first) == RecordReader::NonDigits::None &&
+                             (degree.size() < 5 || (degree.size() == 5 && degree <= "32767"));
+    return plainDegree && IsPlainNumber(reader, record[Field::JobCode]) &&
+           IsPlainNumber(reader, record[Field::LevelCode]) &&
+           IsPlainNumber(reader, record[Field::BaseSalary]) &&
+           IsPlainNumber(reader, record[Field::NetSalary]);
+}
+
+}  // namespace
+
+std::optional<ScanError> ScanEveryRecord(
+    const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
+    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord) {
+    return ReadRecords(file,
+                       [&](RawRecord& record, const RecordReader&) -> std::optional<ScanError> {
+                           if (auto fault = ReadKeyFields(record)) {
+                               if (!onFaultyRecord(record, *fault)) return fault;
+                               return std::nullopt;
+                           }
+                           onRecord(record);
+                           return std::nullopt;
+                       });
 }
 
 std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
                                        const std::function<void(const RawRecord&)>& onRecord) {
     return ScanEveryRecord(file, onRecord,
                            [](const RawRecord&, const ScanError&) { return false; });
+}
+
+std::optional<ScanError> ScanLevel(const std::filesystem::path& file, std::int16_t job,
+                                   std::int16_t level,
+                                   const std::function<void(const RawRecord&)>& onRecord) {
+    const std::string jobText = std::to_string(job);
+    const std::string levelText = std::to_string(level);
+    return ReadRecords(
+        file, [&](RawRecord& record, const RecordReader& reader) -> std::optional<ScanError> {
+            // Most records are of another level, which their plain codes tell at once; they are
+            // checked as every record is, but not read.
+            const auto differs = [&](Field field, std::string_view code) {
+                return record[field] != code && IsPlainCode(reader, record[field]);
+            };
+            const bool surelyOther =
+                differs(Field::JobCode, jobText) || differs(Field::LevelCode, levelText);
+            if (surelyOther && KeyFieldsSurelyRead(reader, record)) return std::nullopt;
+            if (auto fault = ReadKeyFields(record)) return fault;
+            if (record.job == job && record.level == level) onRecord(record);
+            return std::nullopt;
+        });
 }
 
 ScaleRecord ToScaleRecord(const RawRecord& raw) {

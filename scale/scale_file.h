@@ -86,6 +86,12 @@ std::optional<ScanError> ScanEveryRecord(
     const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
     const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord);
 
+/// @brief As ScanScaleFile, handing over only the records of one job type and level. Every
+/// other record is checked as a scan checks it, without its numbers being worked out.
+std::optional<ScanError> ScanLevel(const std::filesystem::path& file, std::int16_t job,
+                                   std::int16_t level,
+                                   const std::function<void(const RawRecord&)>& onRecord);
+
 /// @brief The record's fields in UTF-8.
 ScaleRecord ToScaleRecord(const RawRecord& raw);
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "scale/line_ends.h"
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
@@ -234,6 +236,99 @@ TEST(ScanScaleFileTest, AMissingFileIsMissing) {
     TempFolder folder;
     const auto error = ScanScaleFile(ScaleFilePath(folder.path()), [](const RawRecord&) {});
     EXPECT_EQ(error, (ScanError{.fault = ScanFault::Missing}));
+}
+
+TEST(ScanLevelTest, HandsOverWhatTheWholeScanWouldOfTheLevel) {
+    // Files of records whose key fields now and then hold texts that read as a number in an
+    // unusual way, or do not read at all, with every kind of line end: the level's scan must
+    // hand over the records and stop at the fault that the whole scan does.
+    const std::vector<std::string> codes{"1",  "2",  "01",  " 1", "1.0", "+1",
+                                         "1 ", "10", "1.5", "x",  ""};
+    const std::vector<std::string> degrees{"7",  "32767", "32768", "-32768", "5.0", "5.5",
+                                           "05", "1e3",   "99999", "0",      "x"};
+    const std::vector<std::string> amounts{
+        "100", "100.5", ".5", "5.", ".", " 7", "1.2.3", "123456789012345678", "-3", "7x"};
+    std::mt19937 random(2026);
+    const auto pick = [&](const std::vector<std::string>& texts) {
+        // Mostly the plain first two, at times any.
+        const bool unusual = random() % 40 == 0;
+        return texts[unusual ? random() % texts.size() : random() % 2];
+    };
+    for (int file = 0; file < 150; ++file) {
+        std::string bytes;
+        for (int record = 0; record < 60; ++record) {
+            const std::array<std::string, kFieldCount> fields{
+                pick(codes), pick(codes), pick(degrees), pick(amounts), "T", std::to_string(file),
+                "I",         "R",         pick(amounts), "M",           "X"};
+            for (const std::string& field : fields) {
+                const char* ends[] = {"\r\n", "\r", "\n"};
+                bytes += field + ends[random() % 20 == 0 ? 1 + random() % 2 : 0];
+            }
+        }
+        if (file % 5 == 0) bytes.resize(bytes.size() - random() % 30);  // cut short
+        TempFolder folder;
+        const auto path = ScaleFilePath(folder.path());
+        WriteBytes(path, bytes);
+        using Kept = std::pair<std::size_t, std::array<std::string, kFieldCount>>;
+        const auto keep = [](std::vector<Kept>& kept) {
+            return [&kept](const RawRecord& record) {
+                Kept one{record.firstLine, {}};
+                for (std::size_t i = 0; i < kFieldCount; ++i) one.second[i] = record.lines[i];
+                kept.push_back(std::move(one));
+            };
+        };
+        std::vector<Kept> whole;
+        std::vector<Kept> level;
+        const auto wholeError = ScanScaleFile(path, [&](const RawRecord& record) {
+            if (record.job == 1 && record.level == 1) keep(whole)(record);
+        });
+        const auto levelError = ScanLevel(path, 1, 1, keep(level));
+        ASSERT_EQ(levelError, wholeError) << "file " << file;
+        ASSERT_EQ(level, whole) << "file " << file;
+    }
+}
+
+TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
+    std::mt19937 random(7);
+    const std::string alphabet = "\r\n\r\n0123456789. x\xC7";
+    std::string bytes(64 * 40, ' ');
+    for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+    const std::size_t words = bytes.size() / 64;
+    std::vector<std::uint64_t> cr(words), lf(words), other(words);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto bit = std::uint64_t{1} << (i % 64);
+        if (bytes[i] == '\r') cr[i / 64] |= bit;
+        if (bytes[i] == '\n') lf[i / 64] |= bit;
+        if (bytes[i] < '0' || bytes[i] > '9') other[i / 64] |= bit;
+    }
+    ASSERT_FALSE(LineEndSearches().empty());
+    for (const LineEndSearch& search : LineEndSearches()) {
+        std::vector<std::uint64_t> crs(words), lfs(words), others(words);
+        search.mark(bytes.data(), words, crs.data(), lfs.data(), others.data());
+        EXPECT_EQ(crs, cr) << search.name;
+        EXPECT_EQ(lfs, lf) << search.name;
+        EXPECT_EQ(others, other) << search.name;
+    }
+}
+
+TEST(LineEndSearchTest, OneMarkForTheFirstAndOneForTheLastByteOfEachLineEnd) {
+    // A CR LF across two words, a lone CR, a lone LF and an LF CR, which is two line ends.
+    std::string bytes(128, 'x');
+    bytes[63] = '\r';
+    bytes[64] = '\n';
+    bytes[70] = '\r';
+    bytes[80] = '\n';
+    bytes[90] = '\n';
+    bytes[91] = '\r';
+    bytes[127] = '\r';
+    std::vector<std::uint64_t> cr(2), lf(2), other(2);
+    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
+    MarkLineEnds(2, cr.data(), lf.data());
+    const auto bit = [](unsigned place) { return std::uint64_t{1} << (place % 64); };
+    EXPECT_EQ(cr, (std::vector<std::uint64_t>{bit(63),
+                                              bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
+    EXPECT_EQ(lf, (std::vector<std::uint64_t>{
+                      0, bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
 }
 
 TEST(DescribeScanErrorTest, NamesTheLineInArabic) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace nuvaro {
+
+/// @brief Marks the CR, the LF and the bytes that are no digits among `words` * 64 bytes of
+/// `data`: bit i of `cr[w]` is set when byte 64 * w + i is a CR, of `lf[w]` when it is an LF,
+/// and of `other[w]` when it is no ASCII digit.
+using LineEndMarker = void (*)(const char* data, std::size_t words, std::uint64_t* cr,
+                               std::uint64_t* lf, std::uint64_t* other);
+
+struct LineEndSearch {
+    std::string_view name;
+    LineEndMarker mark;
+};
+
+/// @brief Every way of marking line ends this processor can run, the plain one first.
+std::span<const LineEndSearch> LineEndSearches();
+
+/// @brief The fastest of them, chosen once when the program first asks.
+LineEndMarker FastestLineEndMarker();
+
+/// @brief Turns the marks of CR and LF bytes into one mark per line end: `cr` into the first
+/// byte of each (a CR, or an LF without a CR before it), `lf` into its last byte (an LF, or a
+/// CR without an LF after it). No byte follows the last word.
+void MarkLineEnds(std::size_t words, std::uint64_t* cr, std::uint64_t* lf);
+
+}  // namespace nuvaro
