@@ -1,58 +1,47 @@
-// What tools/run-gui-benchmarks.sh measures, one mode a run:
-//   minimal        a plain Qt Widgets program: one empty window, ended at its first paint
-//   form           the main window built from form1.ui alone, with the program's fonts and
-//                  texts but none of its logic, ended at its first paint
-//   program        the program's own start-up (scale file beside this binary), ended at the
-//                  first paint of its main window
-//   level-pick     level picks in the real main window on a generated scale file of 10,000
-//                  records, each paired with one memchr split of the same file
-//   million        one level pick of 1,000,000 records, all in one level: its time, and the
-//                  memory it adds against the size of the file
+// Level picks in the real main window, timed as a clerk waits for them: from the key press that
+// picks the level to the end of the first paint of the list that shows it. One mode a run:
+//   level-pick     picks on a generated scale file of 10,000 records over the teacher's six
+//                  levels, in rounds with one memchr split and one SIMD count of the same file,
+//                  the sides' order turning from round to round
+//   million        picks of 1,000,000 records, all in one level, again and again: each pick's
+//                  time, and the memory it adds against the size of the file
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QListView>
+#include <QRadioButton>
 #include <QTest>
-#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <vector>
 
 #include "bench/generated_scale.h"
+#include "bench/yardsticks.h"
 #include "scale/scale_file.h"
 #include "tests/support/fake_navigator.h"
 #include "tests/support/gui_driver.h"
 #include "tests/support/recording_platform.h"
 #include "tests/support/temp_folder.h"
-#include "ui/common/desktop_platform.h"
 #include "ui/common/program_state.h"
 #include "ui/main/form1.h"
 #include "ui/windows/program.h"
-#include "ui_form1.h"
 
 namespace {
 
+using nuvaro::bench::Median;
 using nuvaro::bench::Seconds;
 
-// Ends the program at the first paint of the window with this name.
-class FirstPaint final : public QObject {
+// Counts the paints of a widget.
+class PaintCount final : public QObject {
   public:
-    explicit FirstPaint(QString window) : m_window(std::move(window)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->objectName() == m_window) {
-            QCoreApplication::exit(0);
-        }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
         return false;
     }
-
-  private:
-    QString m_window;
+    int paints = 0;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // A kilobyte figure of this process from /proc/self/status ("VmRSS", "VmHWM").
 double Kilobytes(const char* key) {
@@ -69,22 +58,37 @@ double Kilobytes(const char* key) {
     return 0;
 }
 
-// A main window on a generated scale file, the teacher picked.
+// Lets the peak figure start again from what the process holds now.
+void ResetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// The main window on a generated scale file, in the list view, the teacher picked.
 struct PickWindow {
-    explicit PickWindow(int records, int levels)
+    PickWindow(int records, const std::vector<nuvaro::bench::LevelKey>& levels)
         : platform(QString::fromStdString(folder.path().string())),
           file(nuvaro::ScaleFilePath(folder.path())) {
         nuvaro::bench::WriteGeneratedScale(file, records, levels);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
-        jobs = window.findChild<QComboBox*>(QStringLiteral("Combo3"));
+        if (!QTest::qWaitForWindowExposed(&window)) qFatal("the window was never shown");
+        list = window.findChild<QListView*>(QStringLiteral("List1"));
+        if (!list->isVisible()) window.findChild<QRadioButton*>(QStringLiteral("Option3"))->click();
+        list->viewport()->installEventFilter(&paints);
+        nuvaro::testing::PickItem(window.findChild<QComboBox*>(QStringLiteral("Combo3")),
+                                  QStringLiteral("معلم"));
         levels_ = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
-        nuvaro::testing::PickItem(jobs, QStringLiteral("معلم"));
+        QCoreApplication::processEvents();
     }
-    // The first level, or the second.
-    void PickLevel(bool first) {
-        nuvaro::testing::PickItem(levels_,
-                                  first ? QStringLiteral("الأول") : QStringLiteral("الثاني"));
+    // Picks the first level, or the second, and waits for the list's paint to end; the seconds.
+    double PickLevel(bool first) {
+        const int paintsBefore = paints.paints;
+        return Seconds([&] {
+            nuvaro::testing::PickItem(levels_,
+                                      first ? QStringLiteral("الأول") : QStringLiteral("الثاني"));
+            while (paints.paints == paintsBefore) QCoreApplication::processEvents();
+        });
     }
 
     nuvaro::testing::TempFolder folder;
@@ -93,72 +97,76 @@ struct PickWindow {
     nuvaro::ProgramState program;
     nuvaro::testing::FakeNavigator navigator;
     nuvaro::Form1 window{platform, program, navigator};
-    QComboBox* jobs = nullptr;
+    PaintCount paints;
+    QListView* list = nullptr;
     QComboBox* levels_ = nullptr;
 };
 
 int LevelPick() {
-    PickWindow pick(10000, 6);  // the teacher's six levels
+    PickWindow pick(10000, nuvaro::bench::TeacherLevels());
     pick.PickLevel(true);
-    std::vector<double> picks, splits;
-    for (int run = 0; run < 30; ++run) {
-        picks.push_back(Seconds([&] { pick.PickLevel(run % 2 == 1); }));  // another level
-        splits.push_back(Seconds([&] { nuvaro::bench::MemchrSplit(pick.file); }));
+    std::array<std::vector<double>, 3> seconds;
+    std::vector<double> toSplit, toSimd;
+    int paints = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::array<double, 3> times{};
+        for (int k = 0; k < 3; ++k) {
+            switch ((round + k) % 3) {
+                case 0: {
+                    const int before = pick.paints.paints;
+                    times[0] = pick.PickLevel(round % 2 == 1);  // another level each round
+                    QCoreApplication::processEvents();          // any paint the pick left
+                    paints = pick.paints.paints - before;
+                    break;
+                }
+                case 1:
+                    times[1] = Seconds([&] { nuvaro::bench::MemchrSplit(pick.file); });
+                    break;
+                default:
+                    times[2] = Seconds([&] { nuvaro::bench::SimdCount(pick.file); });
+            }
+        }
+        for (std::size_t side = 0; side < 3; ++side) seconds[side].push_back(times[side]);
+        toSplit.push_back(times[0] / times[1]);
+        toSimd.push_back(times[0] / times[2]);
     }
     std::printf(
-        "level pick, 10,000 records: %.2f ms, one memchr split %.2f ms, ratio %.2f (goal 3)\n",
-        Median(picks) * 1e3, Median(splits) * 1e3, Median(picks) / Median(splits));
+        "level pick, 10,000 records, key press to the list painted (%s): %.2f ms against one "
+        "memchr split %.2f ms, ratio %.2f (goal <= 3); against one SIMD count %.2f ms, ratio "
+        "%.1f; the list painted %d time(s) a pick\n",
+        qPrintable(QGuiApplication::platformName()), Median(seconds[0]) * 1e3,
+        Median(seconds[1]) * 1e3, Median(toSplit), Median(seconds[2]) * 1e3, Median(toSimd),
+        paints);
     return 0;
 }
 
 int MillionPick() {
-    PickWindow pick(1000000, 1);
+    PickWindow pick(1000000, {{1, 1}});
     const double fileKilobytes = static_cast<double>(std::filesystem::file_size(pick.file)) / 1024;
-    QCoreApplication::processEvents();
-    const double before = Kilobytes("VmRSS:");
-    const double seconds = Seconds([&] { pick.PickLevel(true); });
-    if (pick.window.findChild<QComboBox*>(QStringLiteral("Combo2"))->count() != 1000000) return 1;
-    QCoreApplication::processEvents();  // the list and the pick lists as painted
-    const double added = Kilobytes("VmHWM:") - before;
-    std::printf(
-        "level pick, 1,000,000 records in one level: %.2f s (goal 2); memory added %.1f MB, "
-        "%.2f times the file of %.1f MB (goal 3)\n",
-        seconds, added / 1024, added / fileKilobytes, fileKilobytes / 1024);
+    for (int run = 1; run <= 3; ++run) {
+        QCoreApplication::processEvents();
+        ResetPeakMemory();
+        const double before = Kilobytes("VmRSS:");
+        const double seconds = pick.PickLevel(true);
+        if (pick.window.findChild<QComboBox*>(QStringLiteral("Combo2"))->count() != 1000000) {
+            return 1;
+        }
+        const double added = Kilobytes("VmHWM:") - before;
+        std::printf(
+            "level pick %d, 1,000,000 records in one level: %.2f s; memory added %.1f MB, %.2f "
+            "times the file of %.1f MB (goal <= 1.6)\n",
+            run, seconds, added / 1024, added / fileKilobytes, fileKilobytes / 1024);
+    }
     return 0;
 }
 
 int Run(int argc, char* argv[]) {
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
-    QApplication application(argc, argv);
-    if (mode == QLatin1String("minimal")) {
-        FirstPaint firstPaint(QStringLiteral("empty"));
-        application.installEventFilter(&firstPaint);
-        QWidget window;
-        window.setObjectName(QStringLiteral("empty"));
-        window.resize(652, 409);
-        window.show();
-        return QApplication::exec();
-    }
-    if (mode == QLatin1String("form")) {
-        FirstPaint firstPaint(QStringLiteral("Form1"));
-        application.installEventFilter(&firstPaint);
-        const nuvaro::ProgramLook look;
-        QWidget window;
-        Ui::Form1 form;
-        form.setupUi(&window);
-        window.show();
-        return QApplication::exec();
-    }
-    if (mode == QLatin1String("program")) {
-        FirstPaint firstPaint(QStringLiteral("Form1"));
-        application.installEventFilter(&firstPaint);
-        const nuvaro::ProgramLook look;
-        nuvaro::DesktopPlatform platform;
-        return nuvaro::RunProgram(platform);
-    }
+    const QApplication application(argc, argv);
+    const nuvaro::ProgramLook look;
     if (mode == QLatin1String("level-pick")) return LevelPick();
     if (mode == QLatin1String("million")) return MillionPick();
-    std::fprintf(stderr, "usage: gui_bench minimal|form|program|level-pick|million\n");
+    std::fprintf(stderr, "usage: gui_bench level-pick|million\n");
     return 2;
 }
 

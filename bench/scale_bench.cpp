@@ -1,10 +1,11 @@
-// The queries over generated scale files of growing size, each run in pairs with the memchr
-// split of the same file and with the raw pass, one after the other, so that both sides of a
-// ratio see the same machine. Each pair benchmark reports the median of each side and their
-// ratio as counters; tools/run-benchmarks.sh prints them with their goals.
+// The queries over generated scale files of growing size, each in rounds with the memchr split
+// and the SIMD count of the same file. Each round runs the three sides once, starting with the
+// next side each time, so that no side always runs first or after the same other; a ratio is
+// taken in each round and the median of those is reported, with each side's median time, as
+// counters that tools/run-benchmarks.sh prints with their goals.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,13 +13,20 @@
 #include <vector>
 
 #include "bench/generated_scale.h"
+#include "bench/yardsticks.h"
 #include "scale/queries.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nuvaro::bench::Median;
+using nuvaro::bench::Seconds;
 using nuvaro::testing::TempFolder;
+
+// The level asked for: the employee's seventh, one of the 28 levels of the generated file.
+constexpr std::int16_t kJob = 2;
+constexpr std::int16_t kLevel = 7;
 
 // One generated program folder per record count, made on first use.
 const fs::path& FolderWith(int records) {
@@ -26,62 +34,71 @@ const fs::path& FolderWith(int records) {
     auto& folder = folders[records];
     if (!folder) {
         folder = std::make_unique<TempFolder>();
-        nuvaro::bench::WriteGeneratedScale(nuvaro::ScaleFilePath(folder->path()), records, 20);
+        nuvaro::bench::WriteGeneratedScale(nuvaro::ScaleFilePath(folder->path()), records,
+                                           nuvaro::bench::EveryLevel());
     }
     return folder->path();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Runs `measured` and `yardstick` one after the other in every iteration.
-void Pair(benchmark::State& state, const std::function<void(const fs::path&)>& measured,
-          const std::function<void(const fs::path&)>& yardstick) {
-    const auto& folder = FolderWith(static_cast<int>(state.range(0)));
-    std::vector<double> sides[2];
-    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Benchmark's loop idiom
-        const double seconds = nuvaro::bench::Seconds([&] { measured(folder); });
-        sides[1].push_back(nuvaro::bench::Seconds([&] { yardstick(folder); }));
-        sides[0].push_back(seconds);
-        state.SetIterationTime(seconds);
-    }
-    state.counters["measured_ms"] = Median(sides[0]) * 1e3;
-    state.counters["yardstick_ms"] = Median(sides[1]) * 1e3;
-    state.counters["ratio"] = Median(sides[0]) / Median(sides[1]);
-}
+using Side = std::function<void(const fs::path&)>;
 
 void Split(const fs::path& folder) {
     benchmark::DoNotOptimize(nuvaro::bench::MemchrSplit(nuvaro::ScaleFilePath(folder)));
 }
-void Raw(const fs::path& folder) {
-    benchmark::DoNotOptimize(nuvaro::bench::RawPass(nuvaro::ScaleFilePath(folder)));
-}
-void Level(const fs::path& folder) {
-    benchmark::DoNotOptimize(nuvaro::LevelRecords(nuvaro::ScaleFilePath(folder), 1, 7));
-}
-void Degree(const fs::path& folder) {
-    benchmark::DoNotOptimize(nuvaro::LookupByDegree(nuvaro::ScaleFilePath(folder), 1, 7, 3));
+void Simd(const fs::path& folder) {
+    benchmark::DoNotOptimize(nuvaro::bench::SimdCount(nuvaro::ScaleFilePath(folder)));
 }
 
-void LevelQueryVsSplit(benchmark::State& state) { Pair(state, Level, Split); }
-void LevelQueryVsRawPass(benchmark::State& state) { Pair(state, Level, Raw); }
-void LookupByDegreeVsSplit(benchmark::State& state) { Pair(state, Degree, Split); }
-void RawPassVsSplit(benchmark::State& state) { Pair(state, Raw, Split); }
+// Rounds of the measured side, the memchr split and the SIMD count.
+void Rounds(benchmark::State& state, const Side& measured) {
+    const auto& folder = FolderWith(static_cast<int>(state.range(0)));
+    const Side split = Split;
+    const Side simd = Simd;
+    const std::array<const Side*, 3> all{&measured, &split, &simd};
+    std::array<std::vector<double>, 3> seconds;
+    std::vector<double> toSplit, toSimd;
+    std::size_t round = 0;
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Benchmark's loop idiom
+        std::array<double, 3> times{};
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const std::size_t side = (round + k) % all.size();
+            times[side] = Seconds([&] { (*all[side])(folder); });
+        }
+        ++round;
+        for (std::size_t side = 0; side < all.size(); ++side) seconds[side].push_back(times[side]);
+        toSplit.push_back(times[0] / times[1]);
+        toSimd.push_back(times[0] / times[2]);
+        state.SetIterationTime(times[0]);
+    }
+    state.counters["measured_ms"] = Median(seconds[0]) * 1e3;
+    state.counters["split_ms"] = Median(seconds[1]) * 1e3;
+    state.counters["simd_ms"] = Median(seconds[2]) * 1e3;
+    state.counters["ratio_split"] = Median(toSplit);
+    state.counters["ratio_simd"] = Median(toSimd);
+}
+
+void LevelQuery(benchmark::State& state) {
+    Rounds(state, [](const fs::path& folder) {
+        benchmark::DoNotOptimize(nuvaro::LevelRecords(nuvaro::ScaleFilePath(folder), kJob, kLevel));
+    });
+}
+void LookupByDegree(benchmark::State& state) {
+    Rounds(state, [](const fs::path& folder) {
+        benchmark::DoNotOptimize(
+            nuvaro::LookupByDegree(nuvaro::ScaleFilePath(folder), kJob, kLevel, 3));
+    });
+}
+
+void Sizes(benchmark::internal::Benchmark* rounds) {
+    for (const int records : {1000, 10000, 100000, 1000000}) {
+        rounds->Arg(records);
+    }
+    rounds->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
-namespace {
-void Sizes(benchmark::internal::Benchmark* pair) {
-    for (const int records : {1000, 10000, 100000, 1000000}) pair->Arg(records);
-    pair->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-}  // namespace
-
-BENCHMARK(LevelQueryVsSplit)->Apply(Sizes);
-BENCHMARK(LevelQueryVsRawPass)->Apply(Sizes);
-BENCHMARK(LookupByDegreeVsSplit)->Apply(Sizes);
-BENCHMARK(RawPassVsSplit)->Apply(Sizes);
+BENCHMARK(LevelQuery)->Apply(Sizes);
+BENCHMARK(LookupByDegree)->Apply(Sizes);
 
 BENCHMARK_MAIN();

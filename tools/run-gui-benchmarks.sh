@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# The program's start-up to its first painted main window, against the same window built from
-# form1.ui alone and against a plain Qt program showing one empty window, offscreen and on an X
-# server; its peak memory against the plain program; and level picks in the real window. The
-# start-up runs go in rounds of one run of each side, so that all sides see the same machine.
+# Builds the program and the benchmarks optimised as shipped (the release preset), then on one
+# X server of its own: the start-up to the mapped main window against yardstick programs built
+# alone, and level picks in the real window timed until the list has painted; offscreen the
+# same picks, and picks of a million records again and again with the memory each adds.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/build.sh" >/dev/null
-bench=$top/build/bench/gui_bench
-pairs=$top/bench/startup_pairs.py
-python3 "$pairs" "$bench" offscreen
-if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$pairs" "$bench" xcb
-fi
-QT_QPA_PLATFORM=offscreen "$bench" level-pick 2>/dev/null
-QT_QPA_PLATFORM=offscreen "$bench" million 2>/dev/null
+"$top/tools/setup.sh"
+cd "$top"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target nuvaro gui_bench map_watch plain_window \
+  arabic_label_window >/dev/null
+build=$top/build-release
+
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+server=$!
+trap 'kill $server 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$display_file")
+
+python3 "$top/bench/startup_rounds.py" "$build"
+QT_QPA_PLATFORM=xcb "$build/bench/gui_bench" level-pick 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$build/bench/gui_bench" level-pick 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$build/bench/gui_bench" million 2>/dev/null
