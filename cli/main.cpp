@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "scale/scale_check.h"
 #include "scale/scale_csv.h"
 #include "scale/scale_diff.h"
+#include "scale/scale_file.h"
 
 namespace nuvaro {
 namespace {
@@ -42,6 +46,30 @@ struct Tool {
         Err(text);
         return status;
     }
+    // "FILE:LINE: error: TEXT", the line left out where there is none.
+    std::string Located(const std::string& file, std::size_t line, bool warning,
+                        const std::string& text) const {
+        const std::string where = line > 0 ? std::to_string(line) + ":" : "";
+        return file + ":" + where + " " +
+               (warning ? Say("تنبيه", "warning") : Say("خطأ", "error")) + ": " + text;
+    }
+    int Fault(const std::string& file, std::size_t line, const std::string& text) const {
+        Err(Located(file, line, false, text));
+        return kFaults;
+    }
+    // A fault of a file the tool was writing, and that nothing was written.
+    int WriteFault(const std::string& file, const std::filesystem::path& path,
+                   const RewriteError& error, const char* arabicOutcome,
+                   const char* englishOutcome) const {
+        if (const auto* scan = std::get_if<ScanError>(&error)) {
+            Fault(file, scan->line, ScanFaultText(*scan, language));
+        } else {
+            const auto folder = std::filesystem::absolute(path).parent_path();
+            Fault(file, 0,
+                  RewriteRefusalText(std::get<RewriteRefusal>(error), folder.string(), language));
+        }
+        return Refuse(Say(arabicOutcome, englishOutcome), kFaults);
+    }
 };
 
 std::filesystem::path PathOf(const QString& argument) {
@@ -50,23 +78,28 @@ std::filesystem::path PathOf(const QString& argument) {
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
-void PrintFinding(const Tool& tool, const std::string& name, const Finding& finding,
-                  const char* arabic, const char* english) {
-    const std::string line = finding.line > 0 ? std::to_string(finding.line) + ":" : "";
-    tool.Out(name + ":" + line + " " + tool.Say(arabic, english) + ": " +
-             DescribeFinding(finding, tool.language));
+// Whether two names lead to one file, links included: writing one would destroy the other.
+bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
+    std::error_code error;
+    return std::filesystem::equivalent(one, other, error) && !error;
 }
 
-void PrintFault(const Tool& tool, const std::string& name, const Finding& fault) {
-    PrintFinding(tool, name, fault, "خطأ", "error");
+int RefuseSameFile(const Tool& tool, const QString& output) {
+    return tool.Refuse(tool.Located(Utf8(output), 0, false,
+                                    tool.Say("ملف الإخراج هو ملف الإدخال نفسه، فلم يكتب شيء",
+                                             "the output is the input file itself; nothing was "
+                                             "written")),
+                       kWrongUse);
 }
 
 int Check(const Tool& tool, const QString& file) {
     const CheckReport report = CheckScaleFile(PathOf(file));
     const std::string name = Utf8(file);
-    for (const Finding& fault : report.faults) PrintFault(tool, name, fault);
+    for (const Finding& fault : report.faults) {
+        tool.Out(tool.Located(name, fault.line, false, FindingText(fault.what, tool.language)));
+    }
     for (const Finding& warning : report.warnings) {
-        PrintFinding(tool, name, warning, "تنبيه", "warning");
+        tool.Out(tool.Located(name, warning.line, true, FindingText(warning.what, tool.language)));
     }
     std::string levels;
     for (const auto& [job, codes] : report.levelsOfJob) {
@@ -74,7 +107,8 @@ int Check(const Tool& tool, const QString& file) {
         const std::string jobName =
             type ? std::string(type->name)
                  : tool.Say("رمز ", "code ") + std::to_string(static_cast<long long>(job));
-        levels += (levels.empty() ? "" : ", ") + jobName + " " + std::to_string(codes.size());
+        levels += (levels.empty() ? "" : tool.Say("، ", ", ")) + jobName + " " +
+                  std::to_string(codes.size());
     }
     tool.Out(tool.Say("السجلات: ", "records: ") + std::to_string(report.records) +
              tool.Say("؛ المستويات: ", "; levels: ") + (levels.empty() ? "-" : levels) +
@@ -83,55 +117,124 @@ int Check(const Tool& tool, const QString& file) {
     return report.faults.empty() ? kDone : kFaults;
 }
 
-// The file named by -o, or standard output without it.
-class Output {
-  public:
-    explicit Output(const QString& name) : m_name(name) {
-        if (!name.isEmpty()) m_opened.reset(std::fopen(PathOf(name).c_str(), "wb"));
-    }
-    std::FILE* get() const { return m_name.isEmpty() ? stdout : m_opened.get(); }
-    bool IsFile() const { return !m_name.isEmpty(); }
-    int Refuse(const Tool& tool) const {
-        return tool.Refuse(tool.Say("تعذر إنشاء الملف ", "cannot create ") + Utf8(m_name), kFaults);
-    }
+using RowWriter = std::function<bool(std::string_view row)>;
+// Writes its rows to a RowWriter; answers why it stopped.
+using RowProducer = std::function<std::optional<RewriteError>(const RowWriter& writeRow)>;
 
-  private:
-    QString m_name;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_opened{nullptr, std::fclose};
+struct Output {
+    std::optional<RewriteError> error;
+    bool streamed = false;  // to standard output, a device or a pipe
 };
 
-int ToCsv(const Tool& tool, const QString& file, const QString& output) {
-    const Output opened(output);
-    std::FILE* out = opened.get();
-    if (!out) return opened.Refuse(tool);
-    if (const auto error = WriteScaleCsv(PathOf(file), out)) {
-        return tool.Refuse(DescribeScanError(*error, tool.language), kFaults);
+// Writes the rows to the file -o names, through a new file beside it; to a device or a pipe
+// as it is; or to standard output without -o.
+Output WriteOutput(const QString& output, const RowProducer& produce) {
+    const auto target = PathOf(output);
+    const auto toStream = [&](std::FILE* out) -> std::optional<RewriteError> {
+        const auto error = produce([out](std::string_view row) {
+            return std::fwrite(row.data(), 1, row.size(), out) == row.size() &&
+                   std::fputs("\r\n", out) >= 0;
+        });
+        if (error) return error;
+        if (std::fflush(out) != 0 || std::ferror(out)) {
+            return RewriteRefusal{.fault = RewriteFault::CannotWrite};
+        }
+        return std::nullopt;
+    };
+    std::error_code unknown;
+    const auto status = std::filesystem::status(target, unknown);
+    const bool streamed = output.isEmpty() || (std::filesystem::exists(status) &&
+                                               !std::filesystem::is_regular_file(status) &&
+                                               !std::filesystem::is_directory(status));
+    std::optional<RewriteError> error;
+    if (output.isEmpty()) {
+        error = toStream(stdout);
+    } else if (streamed) {
+        // A device or a pipe is written as it is: it cannot be replaced.
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(target.c_str(), "wb"),
+                                                                  std::fclose);
+        error = out ? toStream(out.get()) : RewriteRefusal{.fault = RewriteFault::CannotWrite};
+    } else {
+        error = ReplaceFileContents(target, produce);
     }
+    return {.error = error, .streamed = streamed};
+}
+
+// Says what went wrong with the output, or answers true.
+bool Written(const Tool& tool, const QString& output, const Output& result) {
+    if (!result.error) return true;
+    const std::string written =
+        output.isEmpty() ? tool.Say("الإخراج", "standard output") : Utf8(output);
+    if (result.streamed) {
+        tool.Fault(written, 0,
+                   tool.Say("تعذرت الكتابة (لا مكان لها، أو رفضها الجهاز)",
+                            "writing failed (no room left, or the device refused it)"));
+        tool.Err(tool.Say("لم يكتمل ما كتب", "what was written is not whole"));
+        return false;
+    }
+    tool.WriteFault(written, PathOf(output), *result.error, "لم يكتب شيء", "nothing was written");
+    return false;
+}
+
+// Standard output holds the CSV without -o: the count then goes with the messages.
+void SayCount(const Tool& tool, const QString& output, const std::string& count) {
+    if (output.isEmpty()) {
+        tool.Err(count);
+    } else {
+        tool.Out(count);
+    }
+}
+
+int ToCsv(const Tool& tool, const QString& file, const QString& output) {
+    const auto input = PathOf(file);
+    if (!output.isEmpty() && SameFile(input, PathOf(output))) return RefuseSameFile(tool, output);
+    // A fault of the scale file read is told apart from one of the file written.
+    std::optional<ScanError> inputFault;
+    std::size_t records = 0;
+    const Output result = WriteOutput(output, [&](const RowWriter& writeRow) {
+        const CsvWriteResult csv = WriteScaleCsv(input, writeRow);
+        records = csv.records;
+        if (csv.error) {
+            if (const auto* scan = std::get_if<ScanError>(&*csv.error)) inputFault = *scan;
+        }
+        return csv.error;
+    });
+    if (inputFault) {
+        tool.Fault(Utf8(file), inputFault->line, ScanFaultText(*inputFault, tool.language));
+        return tool.Refuse(tool.Say("لم يكتب شيء", "nothing was written"), kFaults);
+    }
+    if (!Written(tool, output, result)) return kFaults;
+    SayCount(tool, output,
+             tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(records));
     return kDone;
 }
 
 int FromCsv(const Tool& tool, const QString& csv, const QString& output) {
-    const auto read = ReadScaleCsv(PathOf(csv));
-    if (const auto* problems = std::get_if<std::vector<CsvProblem>>(&read)) {
-        for (const CsvProblem& problem : *problems) {
-            const std::string row = problem.row > 0 ? std::to_string(problem.row) + ":" : "";
-            tool.Err(Utf8(csv) + ":" + row + " " + tool.Say("خطأ", "error") + ": " +
-                     DescribeCsvProblem(problem, tool.language));
-        }
+    if (SameFile(PathOf(csv), PathOf(output))) return RefuseSameFile(tool, output);
+    const CsvReadResult read = ReadScaleCsv(PathOf(csv));
+    const std::string name = Utf8(csv);
+    for (const CsvProblem& problem : read.problems) {
+        tool.Err(tool.Located(name, problem.row, false, CsvProblemText(problem, tool.language)));
+    }
+    for (const CsvWarning& warning : read.decimalCommas) {
+        tool.Err(tool.Located(name, warning.row, true, CsvWarningText(warning, tool.language)));
+    }
+    if (!read.problems.empty()) {
         return tool.Refuse(tool.Say("لم يكتب شيء", "nothing was written"), kFaults);
     }
-    const auto& records = std::get<0>(read);
-    if (const auto error = WriteScaleFile(PathOf(output), records)) {
-        return tool.Refuse(DescribeRewriteError(*error, tool.language), kFaults);
+    if (const auto error = WriteScaleFile(PathOf(output), read.records)) {
+        return tool.WriteFault(Utf8(output), PathOf(output), *error, "لم يكتب شيء",
+                               "nothing was written");
     }
-    tool.Out(tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(records.size()));
+    tool.Out(tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(read.records.size()));
     return kDone;
 }
 
+// A job, level or degree: a whole number of the degrees' 16-bit range, which the others share.
 std::optional<std::int16_t> Number(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok || value < -32768 || value > 32767) return std::nullopt;
+    if (!ok || value < kLowestDegree || value > kHighestDegree) return std::nullopt;
     return static_cast<std::int16_t>(value);
 }
 
@@ -173,10 +276,36 @@ int Set(const Tool& tool, const QCommandLineParser& parser, const QString& file)
     const auto result =
         RewriteRecord(PathOf(file), *job, *level, *degree, values,
                       {.write = {.staging = Staging::OwnTemporary}, .requireMatch = true});
-    if (result.error)
-        return tool.Refuse(DescribeRewriteError(*result.error, tool.language), kFaults);
+    if (result.error) {
+        const auto* refusal = std::get_if<RewriteRefusal>(&*result.error);
+        if (refusal && refusal->fault == RewriteFault::Value) {
+            // The value at fault is named by its option.
+            tool.Fault(Utf8(file), 0,
+                       std::string("--") + FieldOptions().at(*refusal->field) + ": " +
+                           ValueFaultText(*refusal->value, *refusal->field, tool.language));
+            return tool.Refuse(tool.Say("لم يتغير شيء", "nothing changed"), kFaults);
+        }
+        return tool.WriteFault(Utf8(file), PathOf(file), *result.error, "لم يتغير شيء",
+                               "nothing changed");
+    }
     tool.Out(tool.Say("السجلات المعدلة: ", "records changed: ") + std::to_string(result.changed));
     return kDone;
+}
+
+// A control character as its picture (U+2400 on), so that a terminal never acts on one.
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            const unsigned picture = byte == 0x7F ? 0x21 : byte;
+            shown += "\xE2\x90";
+            shown += static_cast<char>(0x80 + picture);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 int Show(const Tool& tool, const QCommandLineParser& parser, const QString& file) {
@@ -188,8 +317,22 @@ int Show(const Tool& tool, const QCommandLineParser& parser, const QString& file
                            kWrongUse);
     }
     const auto rows = LevelRecords(PathOf(file), *job, *level);
-    if (rows.error) return tool.Refuse(DescribeScanError(*rows.error, tool.language), kFaults);
-    for (std::size_t i = 0; i < rows.value.size(); ++i) tool.Out(std::string(rows.value.Row(i)));
+    if (rows.error) {
+        return tool.Fault(Utf8(file), rows.error->line, ScanFaultText(*rows.error, tool.language));
+    }
+    if (rows.value.empty()) {
+        return tool.Fault(
+            Utf8(file), 0,
+            tool.Say("لا سجل لهذا العمل والمستوى", "no record of this job and level"));
+    }
+    for (std::size_t i = 0; i < rows.value.size(); ++i) {
+        std::string line;
+        for (const Field column : kListColumns) {
+            if (!line.empty() || column != kListColumns.front()) line += '\t';
+            line += Printable(rows.value.Text(i, column));
+        }
+        tool.Out(line);
+    }
     return kDone;
 }
 
@@ -331,7 +474,10 @@ int Diff(const Tool& tool, const QString& oldFile, const QString& newFile, bool 
     bool faulty = false;
     for (const QString& file : {oldFile, newFile}) {
         const CheckReport report = CheckScaleFile(PathOf(file));
-        for (const Finding& fault : report.faults) PrintFault(tool, Utf8(file), fault);
+        for (const Finding& fault : report.faults) {
+            tool.Out(tool.Located(Utf8(file), fault.line, false,
+                                  FindingText(fault.what, tool.language)));
+        }
         faulty = faulty || !report.faults.empty();
     }
     if (faulty) {
@@ -341,9 +487,8 @@ int Diff(const Tool& tool, const QString& oldFile, const QString& newFile, bool 
     }
     const auto result = DiffScaleFiles(PathOf(oldFile), PathOf(newFile));
     if (const auto* fault = std::get_if<DiffFault>(&result)) {
-        return tool.Refuse(Utf8(fault->inNewFile ? newFile : oldFile) + ": " +
-                               DescribeScanError(fault->error, tool.language),
-                           kFaults);
+        return tool.Fault(Utf8(fault->inNewFile ? newFile : oldFile), fault->error.line,
+                          ScanFaultText(fault->error, tool.language));
     }
     const ScaleDiff& diff = std::get<ScaleDiff>(result);
     const std::string summary =
@@ -352,13 +497,14 @@ int Diff(const Tool& tool, const QString& oldFile, const QString& newFile, bool 
         tool.Say("؛ المحذوفة: ", "; removed: ") + std::to_string(diff.removed) +
         tool.Say("؛ المعدلة: ", "; changed: ") + std::to_string(diff.changed);
     if (csv) {
-        const Output opened(output);
-        if (!opened.get()) return opened.Refuse(tool);
-        if (!WriteCsvTable(opened.get(), DiffTable(tool, diff))) {
-            return tool.Refuse(tool.Say("تعذرت كتابة التقرير", "the report could not be written"),
-                               kFaults);
-        }
-        if (opened.IsFile()) tool.Out(summary);
+        const auto table = DiffTable(tool, diff);
+        const Output written = WriteOutput(output, [&](const RowWriter& writeRow) {
+            return WriteCsvTable(table, writeRow) ? std::nullopt
+                                                  : std::optional<RewriteError>(RewriteRefusal{
+                                                        .fault = RewriteFault::CannotWrite});
+        });
+        if (!Written(tool, output, written)) return kFaults;
+        SayCount(tool, output, summary);
     } else {
         PrintDiff(tool, diff);
         tool.Out(summary);

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <variant>
 
-#include "scale/cp1256.h"
+#include "scale/field_value.h"
 #include "scale/system_calls.h"
 
 namespace nuvaro {
@@ -23,22 +23,16 @@ std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& v
     for (const FieldInfo& info : Fields()) {
         const auto& text = values.Of(info.field);
         if (!text) continue;
-        const auto refused = [&](RewriteFault fault) {
-            return RewriteRefusal{.fault = fault, .field = info.field};
-        };
         if (std::find(kChangeableFields.begin(), kChangeableFields.end(), info.field) ==
             kChangeableFields.end()) {
-            return refused(RewriteFault::KeyOfRecord);
+            return RewriteRefusal{.fault = RewriteFault::KeyOfRecord, .field = info.field};
         }
-        if (text->find_first_of("\r\n") != std::string::npos) {
-            return refused(RewriteFault::LineEndInValue);
+        auto bytes = EncodeFieldValue(info.field, *text);
+        if (const auto* fault = std::get_if<ValueFault>(&bytes)) {
+            return RewriteRefusal{
+                .fault = RewriteFault::Value, .field = info.field, .value = *fault};
         }
-        if (info.kind == FieldKind::Key && !KeyFieldValue(*text)) {
-            return refused(RewriteFault::NotANumber);
-        }
-        auto bytes = Utf8ToCp1256(*text);
-        if (!bytes) return refused(RewriteFault::NotInCodePage);
-        encoded[IndexOf(info.field)] = std::move(*bytes);
+        encoded[IndexOf(info.field)] = std::move(std::get<std::string>(bytes));
     }
     return encoded;
 }
@@ -101,8 +95,12 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
     if (error)
         return exists ? RewriteError(ScanError{.fault = ScanFault::Missing})
                       : RewriteError(Refused(RewriteFault::CannotWrite));
-    const auto lock = FolderLock::Take(file.parent_path(), options.lockWait);
-    if (!lock) return Refused(RewriteFault::Busy);
+    const auto folder = file.parent_path();
+    if (!std::filesystem::is_directory(folder)) return Refused(RewriteFault::NoFolder);
+    const auto lock = FolderLock::Take(folder, options.lockWait);
+    if (!lock) {
+        return Refused(MayWriteIn(folder) ? RewriteFault::Busy : RewriteFault::FolderNotAllowed);
+    }
     if (exists) {
         if (const auto opened = OpenRegularFile(file); std::holds_alternative<OpenFault>(opened)) {
             const auto fault = std::get<OpenFault>(opened);
@@ -172,65 +170,64 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
     return {.error = std::nullopt, .changed = changed};
 }
 
-std::string DescribeRewriteError(const RewriteError& error, Language language) {
-    const bool arabic = language == Language::Arabic;
-    if (const auto* scan = std::get_if<ScanError>(&error)) {
-        return (arabic ? "لم يحفظ السجل: " : "nothing was saved: ") +
-               DescribeScanError(*scan, language);
-    }
-    const auto& refusal = std::get<RewriteRefusal>(error);
+std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view folder,
+                               Language language) {
     const std::string field(refusal.field ? NameOf(*refusal.field, language) : "");
-    if (!arabic) {
+    const std::string where(folder);
+    if (language == Language::English) {
         switch (refusal.fault) {
-            case RewriteFault::LineEndInValue:
-                return "not saved: the new " + field + " holds a line end";
-            case RewriteFault::NotANumber:
-                return "not saved: the new " + field + " is not a number";
-            case RewriteFault::NotInCodePage:
-                return "not saved: the new " + field +
-                       " holds a character the scale file cannot hold";
+            case RewriteFault::Value:
+                return ValueFaultText(*refusal.value, *refusal.field, language);
             case RewriteFault::KeyOfRecord:
-                return "not saved: the " + field + " names the record and does not change";
-            case RewriteFault::Busy:
-                return "not saved: the scale file is being changed elsewhere; try again shortly";
-            case RewriteFault::ReadOnly:
-                return "not saved: the scale file is read-only or you may not change it; it is "
-                       "as it was";
-            case RewriteFault::CannotWrite:
-                return "not saved: the temporary file 2.txt could not be written; the scale "
-                       "file is as it was";
-            case RewriteFault::CannotReplace:
-                return "not saved: the new file could not take the scale file's place; the "
-                       "scale file is as it was";
+                return "the " + field + " names the record and does not change";
             case RewriteFault::NoMatchingRecord:
-                return "no record of this job, level and degree: nothing changed";
+                return "no record has this job, level and degree";
+            case RewriteFault::NoFolder:
+                return "there is no folder " + where;
+            case RewriteFault::FolderNotAllowed:
+                return "you may not read or write in the folder " + where;
+            case RewriteFault::Busy:
+                return "the file is being changed elsewhere; try again shortly";
+            case RewriteFault::ReadOnly:
+                return "the file is read-only or you may not change it";
+            case RewriteFault::CannotWrite:
+                return "a new file could not be written in the folder " + where +
+                       " (no room left, or not allowed)";
+            case RewriteFault::CannotReplace:
+                return "the new file could not take the file's place in the folder " + where;
         }
         return {};
     }
     switch (refusal.fault) {
-        case RewriteFault::LineEndInValue:
-            return "لا يحفظ السجل: في خانة " + field + " سطر جديد";
-        case RewriteFault::NotANumber:
-            return "لا يحفظ السجل: خانة " + field + " ليست رقما";
-        case RewriteFault::NotInCodePage:
-            return "لا يحفظ السجل: في خانة " + field +
-                   " حرف لا يكتب في ملف البيانات (اكتب الأرقام 0 إلى 9)";
+        case RewriteFault::Value:
+            return ValueFaultText(*refusal.value, *refusal.field, language);
         case RewriteFault::KeyOfRecord:
-            return "لا يحفظ السجل: خانة " + field + " تعين السجل فلا تغير";
-        case RewriteFault::Busy:
-            return "لم يحفظ السجل: ملف البيانات يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل";
-        case RewriteFault::ReadOnly:
-            return "لم يحفظ السجل: ملف البيانات للقراءة فقط أو لا يسمح لك بتعديله، وبقي كما كان";
-        case RewriteFault::CannotWrite:
-            return "لم يحفظ السجل: تعذرت كتابة الملف 2.txt في مجلد البرنامج، وبقي ملف البيانات كما "
-                   "كان";
-        case RewriteFault::CannotReplace:
-            return "لم يحفظ السجل: تعذر وضع الملف الجديد مكان ملف البيانات، وبقي ملف البيانات كما "
-                   "كان";
+            return "خانة " + field + " تعين السجل فلا تغير";
         case RewriteFault::NoMatchingRecord:
-            return "لا سجل لهذا العمل والمستوى والدرجة، فلم يتغير شيء";
+            return "لا سجل لهذا العمل والمستوى والدرجة";
+        case RewriteFault::NoFolder:
+            return "لا مجلد باسم " + where;
+        case RewriteFault::FolderNotAllowed:
+            return "لا يسمح لك بالقراءة أو الكتابة في المجلد " + where;
+        case RewriteFault::Busy:
+            return "الملف يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل";
+        case RewriteFault::ReadOnly:
+            return "الملف للقراءة فقط أو لا يسمح لك بتعديله";
+        case RewriteFault::CannotWrite:
+            return "تعذرت كتابة ملف جديد في المجلد " + where + " (لا مكان له، أو لا يسمح بذلك)";
+        case RewriteFault::CannotReplace:
+            return "تعذر وضع الملف الجديد مكان الملف في المجلد " + where;
     }
     return {};
+}
+
+std::string DescribeRewriteError(const RewriteError& error) {
+    if (const auto* scan = std::get_if<ScanError>(&error)) {
+        return "لم يحفظ السجل: " + DescribeScanError(*scan);
+    }
+    return "لم يحفظ السجل: " +
+           RewriteRefusalText(std::get<RewriteRefusal>(error), "مجلد البرنامج", Language::Arabic) +
+           "، وبقي ملف البيانات كما كان";
 }
 
 }  // namespace nuvaro

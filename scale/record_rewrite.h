@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "scale/field.h"
+#include "scale/field_value.h"
 #include "scale/scale_file.h"
 
 namespace nuvaro {
@@ -34,22 +35,23 @@ inline constexpr std::array<Field, 8> kChangeableFields{
     Field::InternalMandate, Field::ExternalMandate};
 
 enum class RewriteFault {
-    LineEndInValue,    // a new value holds CR or LF
-    NotANumber,        // the new base salary or net salary does not read as a number
-    NotInCodePage,     // a new value holds a character Windows-1256 cannot hold
-    Busy,              // another rewrite of the same scale file did not end in time
-    ReadOnly,          // the scale file is marked read-only, or the user may not write it
-    CannotWrite,       // "2.txt" could not be created, written or flushed
-    CannotReplace,     // "2.txt" could not take the place of "awa"
+    Value,             // a new value the file cannot take (see `value`)
     KeyOfRecord,       // a new value for the job, level or degree, which name the record
     NoMatchingRecord,  // no record has the job, level and degree (where one is required)
+    NoFolder,          // the folder of the file is not there
+    FolderNotAllowed,  // the folder may not be read or written
+    Busy,              // another writer of the same folder did not end in time
+    ReadOnly,          // the file is marked read-only, or the user may not write it
+    CannotWrite,       // the new file could not be created, written or flushed
+    CannotReplace,     // the new file could not take the file's place
 };
 
 /// @brief A rewrite refused or failed for a reason of its own; `field` names the new value at
-/// fault, where one is.
+/// fault, where one is, and `value` what is wrong with it.
 struct RewriteRefusal {
     RewriteFault fault = RewriteFault::CannotWrite;
     std::optional<Field> field = std::nullopt;
+    std::optional<ValueFault> value = std::nullopt;
     friend bool operator==(const RewriteRefusal&, const RewriteRefusal&) = default;
 };
 
@@ -112,7 +114,12 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
                                                 const LineWriter& write,
                                                 const WriteOptions& options = {});
 
-/// @brief The fault in words for the user.
-std::string DescribeRewriteError(const RewriteError& error, Language language = Language::Arabic);
+/// @brief The refusal in words, without the file it concerns; `folder` names the folder the new
+/// file is written in.
+std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view folder,
+                               Language language);
+
+/// @brief The fault of the window's rewrite in words, for the window.
+std::string DescribeRewriteError(const RewriteError& error);
 
 }  // namespace nuvaro

@@ -5,43 +5,27 @@
 #include <tuple>
 
 #include "scale/catalogue.h"
+#include "scale/field_value.h"
+#include "scale/wording.h"
 
 namespace nuvaro {
 namespace {
 
 // A line that holds bytes above 127 and reads whole as UTF-8 was saved in the wrong encoding:
 // Windows-1256 Arabic is almost never valid UTF-8.
-bool IsUtf8Text(std::string_view line) {
-    bool multibyte = false;
-    for (std::size_t i = 0; i < line.size();) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        std::size_t length = 1;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            length = 2;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            length = 3;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            length = 4;
-        } else if (byte >= 0x80) {
-            return false;
-        }
-        if (i + length > line.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) return false;
-        }
-        multibyte = multibyte || length > 1;
-        i += length;
-    }
-    return multibyte;
-}
+bool IsUtf8Text(std::string_view line) { return Utf8BeyondAscii(line).value_or(false); }
 
 // One warning for each kind of lone line end, at its first line.
 void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warnings) {
     std::ifstream in(file, std::ios::binary);
-    Finding loneLf{.kind = FindingKind::LoneLineEnds, .lineEnd = '\n'};
-    Finding loneCr{.kind = FindingKind::LoneLineEnds, .lineEnd = '\r'};
-    const auto count = [](Finding& finding, std::size_t line) {
-        if (finding.count++ == 0) finding.line = line;
+    struct Lone {
+        finding::LoneLineEnds what;
+        std::size_t line = 0;
+    };
+    Lone loneLf{{.count = 0, .lineEnd = '\n'}};
+    Lone loneCr{{.count = 0, .lineEnd = '\r'}};
+    const auto count = [](Lone& lone, std::size_t line) {
+        if (lone.what.count++ == 0) lone.line = line;
     };
     std::size_t line = 1;
     bool afterCr = false;
@@ -62,22 +46,108 @@ void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warn
         }
     }
     if (afterCr) count(loneCr, line);
-    for (const Finding& finding : {loneLf, loneCr}) {
-        if (finding.count > 0) warnings.push_back(finding);
+    for (const Lone& lone : {loneLf, loneCr}) {
+        if (lone.what.count > 0) warnings.push_back({.line = lone.line, .what = lone.what});
     }
 }
 
+// Each kind of finding in words.
+struct FindingWords {
+    Language language;
+    bool arabic = language == Language::Arabic;
+
+    std::string name(Field field) const { return std::string(NameOf(field, language)); }
+    std::string operator()(const finding::Scan& f) const {
+        return ScanFaultText(f.error, language);
+    }
+    std::string operator()(const finding::NotWindows1256& f) const {
+        return arabic ? "في " + name(f.field) + " نص بترميز UTF-8، والملف يكتب بترميز Windows-1256"
+                      : "the " + name(f.field) + " is UTF-8 text; the file must be Windows-1256";
+    }
+    std::string operator()(const finding::ControlCharacter& f) const {
+        return ValueFaultText(ValueFault::ControlCharacter, f.field, language);
+    }
+    std::string operator()(const finding::UnknownJob&) const {
+        return arabic ? "رمز العمل ليس من 1 إلى 4، فلا يصل إلى السجل أي اختيار"
+                      : "the job code is not 1 to 4: no pick reaches this record";
+    }
+    std::string operator()(const finding::UnknownLevel&) const {
+        return arabic ? "رمز المستوى ليس من مستويات هذا العمل، فلا يصل إلى السجل أي اختيار"
+                      : "the level code is not one of this job's levels: no pick reaches "
+                        "this record";
+    }
+    std::string operator()(const finding::DuplicateKey& f) const {
+        return arabic ? "سجل ثان لنفس العمل والمستوى والدرجة (الأول في السطر " +
+                            std::to_string(f.earlierLine) + ")، فالبحث يعرض الأخير"
+                      : "a second record of the same job, level and degree (the first at "
+                        "line " +
+                            std::to_string(f.earlierLine) + "): lookups show the last";
+    }
+    std::string operator()(const finding::NetMismatch&) const {
+        return arabic ? "الصافي لا يساوي المجموع ناقص التقاعد"
+                      : "the net salary is not the total less the retirement deduction";
+    }
+    std::string operator()(const finding::LoneLineEnds& f) const {
+        const std::string kind = f.lineEnd == '\n' ? "LF" : "CR";
+        const std::string lines = CountOf(f.count, CountedNoun::Line, language);
+        if (arabic) {
+            return lines + (f.count == 1 ? " ينتهي" : " تنتهي") + " بـ" + kind +
+                   " وحده بدل CR LF، أولها هذا";
+        }
+        return lines + (f.count == 1 ? " ends" : " end") + " with a lone " + kind +
+               " instead of CR LF; this is the first";
+    }
+    std::string operator()(const finding::DecimalComma& f) const {
+        return arabic ? "في " + name(f.field) +
+                            " فاصلة عشرية بدل النقطة، فلا يقرأ البرنامج القيمة رقما"
+                      : "the " + name(f.field) +
+                            " has a decimal comma, not a full stop: the program does not "
+                            "read it as a number";
+    }
+    std::string operator()(const finding::FormulaLike& f) const {
+        return arabic ? "قيمة " + name(f.field) +
+                            " تبدأ كما تبدأ الصيغة، فيحسبها برنامج الجداول بدل أن يعرضها"
+                      : "the " + name(f.field) +
+                            " starts as a formula does: a spreadsheet would compute it "
+                            "instead of showing it";
+    }
+};
+
 }  // namespace
+
+bool LooksLikeFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos &&
+           !KeyFieldValue(text);
+}
+
+bool HasDecimalComma(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
+        return false;
+    }
+    std::string point(text);
+    point[comma] = '.';
+    return KeyFieldValue(point).has_value();
+}
 
 CheckReport CheckScaleFile(const std::filesystem::path& file) {
     CheckReport report;
     std::map<std::tuple<double, double, std::int16_t>, std::size_t> firstOfKey;
     const auto checkLines = [&](const RawRecord& record) {
         for (const FieldInfo& info : Fields()) {
-            if (IsUtf8Text(record[info.field])) {
-                report.faults.push_back({.kind = FindingKind::NotWindows1256,
-                                         .line = record.firstLine + IndexOf(info.field),
-                                         .field = info.field});
+            const std::string_view text = record[info.field];
+            const std::size_t line = record.firstLine + IndexOf(info.field);
+            if (IsUtf8Text(text)) {
+                report.faults.push_back({line, finding::NotWindows1256{info.field}});
+            }
+            if (FirstControlCharacter(text)) {
+                report.faults.push_back({line, finding::ControlCharacter{info.field}});
+            }
+            if (info.kind == FieldKind::Key) continue;
+            if (HasDecimalComma(text)) {
+                report.warnings.push_back({line, finding::DecimalComma{info.field}});
+            } else if (LooksLikeFormula(text)) {
+                report.warnings.push_back({line, finding::FormulaLike{info.field}});
             }
         }
     };
@@ -89,89 +159,36 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             report.levelsOfJob[record.job].insert(record.level);
             const JobType* job = FindJobByCode(record.job);
             if (!job) {
-                report.warnings.push_back({.kind = FindingKind::UnknownJob,
-                                           .line = record.firstLine,
-                                           .field = Field::JobCode});
+                report.warnings.push_back({record.firstLine, finding::UnknownJob{}});
             } else if (!LevelNameOf(*job, record.level)) {
-                report.warnings.push_back({.kind = FindingKind::UnknownLevel,
-                                           .line = record.firstLine + 1,
-                                           .field = Field::LevelCode});
+                report.warnings.push_back({record.firstLine + 1, finding::UnknownLevel{}});
             }
             const auto [first, isNew] = firstOfKey.try_emplace(
                 std::tuple{record.job, record.level, record.degree}, record.firstLine);
             if (!isNew) {
-                report.warnings.push_back({.kind = FindingKind::DuplicateKey,
-                                           .line = record.firstLine,
-                                           .field = Field::Degree,
-                                           .earlierLine = first->second});
+                report.warnings.push_back({record.firstLine, finding::DuplicateKey{first->second}});
             }
             const auto total = KeyFieldValue(record[Field::GrossTotal]);
             const auto retirement = KeyFieldValue(record[Field::RetirementDeduction]);
             // More than a riyal apart is more than rounding.
             if (total && retirement && std::fabs(record.netSalary - (*total - *retirement)) > 1) {
-                report.warnings.push_back({.kind = FindingKind::NetMismatch,
-                                           .line = record.firstLine + IndexOf(Field::NetSalary),
-                                           .field = Field::NetSalary});
+                report.warnings.push_back(
+                    {record.firstLine + IndexOf(Field::NetSalary), finding::NetMismatch{}});
             }
         },
         [&](const RawRecord& record, const ScanError& fault) {
             ++report.records;
             checkLines(record);
-            report.faults.push_back({.kind = FindingKind::ScanFault,
-                                     .line = fault.line,
-                                     .field = fault.field,
-                                     .scan = fault});
+            report.faults.push_back({fault.line, finding::Scan{fault}});
             return true;
         });
-    if (scanError) {
-        report.faults.push_back({.kind = FindingKind::ScanFault,
-                                 .line = scanError->line,
-                                 .field = scanError->field,
-                                 .scan = scanError});
-    }
+    if (scanError) report.faults.push_back({scanError->line, finding::Scan{*scanError}});
     if (!scanError || scanError->line > 0) CheckLineEnds(file, report.warnings);
     return report;
 }
 
-std::string DescribeFinding(const Finding& finding, Language language) {
-    const bool arabic = language == Language::Arabic;
-    const std::string field(finding.field ? NameOf(*finding.field, language) : "");
-    switch (finding.kind) {
-        case FindingKind::ScanFault: {
-            // The scan's own words, without the file and line it names at their start.
-            std::string text = DescribeScanError(*finding.scan, language);
-            const auto colon = text.find(": ");
-            return finding.scan->line > 0 && colon != std::string::npos ? text.substr(colon + 2)
-                                                                        : text;
-        }
-        case FindingKind::NotWindows1256:
-            return arabic ? "في " + field + " نص بترميز UTF-8، والملف يكتب بترميز Windows-1256"
-                          : "the " + field + " is UTF-8 text; the file must be Windows-1256";
-        case FindingKind::UnknownJob:
-            return arabic ? "رمز العمل ليس من 1 إلى 4، فلا يصل إلى السجل أي اختيار"
-                          : "the job code is not 1 to 4: no pick reaches this record";
-        case FindingKind::UnknownLevel:
-            return arabic ? "رمز المستوى ليس من مستويات هذا العمل، فلا يصل إلى السجل أي اختيار"
-                          : "the level code is not one of this job's levels: no pick reaches "
-                            "this record";
-        case FindingKind::DuplicateKey:
-            return arabic ? "سجل ثان لنفس العمل والمستوى والدرجة (الأول في السطر " +
-                                std::to_string(finding.earlierLine) + ")، فالبحث يعرض الأخير"
-                          : "a second record of the same job, level and degree (the first at "
-                            "line " +
-                                std::to_string(finding.earlierLine) + "): lookups show the last";
-        case FindingKind::NetMismatch:
-            return arabic ? "الصافي لا يساوي المجموع ناقص التقاعد"
-                          : "the net salary is not the total less the retirement deduction";
-        case FindingKind::LoneLineEnds: {
-            const std::string kind = finding.lineEnd == '\n' ? "LF" : "CR";
-            return arabic ? std::to_string(finding.count) + " سطرا تنتهي بـ" + kind +
-                                " وحده بدل CR LF، أولها هذا"
-                          : std::to_string(finding.count) + " lines end with a lone " + kind +
-                                " instead of CR LF, this the first";
-        }
-    }
-    return {};
+std::string FindingText(const FindingWhat& what, Language language) {
+    return std::visit(FindingWords{language}, what);
 }
 
 }  // namespace nuvaro

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "scale/field.h"
@@ -14,26 +14,48 @@
 
 namespace nuvaro {
 
-enum class FindingKind {
-    // Faults: the program refuses the file, or the level that holds them.
-    ScanFault,       // a fault of the scan itself (see `scan`)
-    NotWindows1256,  // a line is UTF-8 text, not the Windows-1256 of the scale file
-    // Warnings: the file reads, but misleads a clerk.
-    UnknownJob,    // a job code no job has: no pick reaches the record
-    UnknownLevel,  // a level code its job's levels do not have
-    DuplicateKey,  // a second record of a job, level and degree: a lookup shows the last
-    NetMismatch,   // the net is not the total less the retirement deduction
-    LoneLineEnds,  // lines ended by a lone LF or a lone CR (`count` of them)
+// What a finding says, one kind a type, each with what only it needs. The line is the
+// Finding's.
+namespace finding {
+
+// Faults: the program refuses the file, or the level that holds them.
+struct Scan {  // a fault of the scan itself
+    ScanError error;
+};
+struct NotWindows1256 {  // a line is UTF-8 text, not the Windows-1256 of the scale file
+    Field field;
+};
+struct ControlCharacter {  // a TAB, a NUL or an escape would move the list's columns
+    Field field;
+};
+// Warnings: the file reads, but misleads a clerk.
+struct UnknownJob {};         // a job code no job has: no pick reaches the record
+struct UnknownLevel {};       // a level code its job's levels do not have
+struct DuplicateKey {         // a second record of a job, level and degree: a lookup shows the last
+    std::size_t earlierLine;  // the first line of the earlier record
+};
+struct NetMismatch {};  // the net is not the total less the retirement deduction
+struct LoneLineEnds {   // lines ended by a lone LF or a lone CR
+    std::size_t count;
+    char lineEnd;  // '\n' or '\r'
+};
+struct DecimalComma {  // "373,5": a number written with a comma, which the program reads as text
+    Field field;
+};
+struct FormulaLike {  // "=A1", "-x": a spreadsheet would take the value for a formula
+    Field field;
 };
 
+}  // namespace finding
+
+using FindingWhat = std::variant<finding::Scan, finding::NotWindows1256, finding::ControlCharacter,
+                                 finding::UnknownJob, finding::UnknownLevel, finding::DuplicateKey,
+                                 finding::NetMismatch, finding::LoneLineEnds, finding::DecimalComma,
+                                 finding::FormulaLike>;
+
 struct Finding {
-    FindingKind kind = FindingKind::ScanFault;
-    std::size_t line = 0;  // 1-based line of the file
-    std::optional<Field> field = std::nullopt;
-    std::optional<ScanError> scan = std::nullopt;
-    std::size_t earlierLine = 0;  // DuplicateKey: the first line of the earlier record
-    std::size_t count = 0;        // LoneLineEnds: how many lines end so
-    char lineEnd = 0;             // LoneLineEnds: '\n' or '\r'
+    std::size_t line = 0;  // 1-based line of the file; 0 for the file as a whole
+    FindingWhat what;
 };
 
 struct CheckReport {
@@ -48,7 +70,14 @@ struct CheckReport {
 /// short, a file that cannot be read) is the last one.
 CheckReport CheckScaleFile(const std::filesystem::path& file);
 
+/// @brief Whether a display value starts as a spreadsheet formula does ("=", "+", "-", "@")
+/// and is not a number.
+bool LooksLikeFormula(std::string_view text);
+
+/// @brief Whether a value is a number but for a decimal comma ("373,5").
+bool HasDecimalComma(std::string_view text);
+
 /// @brief One finding in words, without its line.
-std::string DescribeFinding(const Finding& finding, Language language);
+std::string FindingText(const FindingWhat& what, Language language);
 
 }  // namespace nuvaro

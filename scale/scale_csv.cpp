@@ -5,23 +5,33 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <map>
 #include <span>
 
 #include "scale/catalogue.h"
 #include "scale/cp1256.h"
+#include "scale/scale_check.h"
+#include "scale/wording.h"
 
 namespace nuvaro {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The readable columns' captions as the English header names them.
+constexpr std::string_view kEnglishJobNameCaption = "job";
+constexpr std::string_view kEnglishLevelNameCaption = "level";
 
-bool WriteRow(std::FILE* out, std::span<const std::string> row) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i > 0 && std::fputc(',', out) == EOF) return false;
-        if (csv_fwrite(out, row[i].data(), row[i].size()) != 0) return false;
+// One CSV row, every value quoted, without its line end.
+std::string CsvRow(std::span<const std::string> values) {
+    std::string row;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) row += ',';
+        const std::size_t size = csv_write(nullptr, 0, values[i].data(), values[i].size());
+        const std::size_t at = row.size();
+        row.resize(at + size);
+        csv_write(row.data() + at, size, values[i].data(), values[i].size());
     }
-    return std::fputs("\r\n", out) >= 0;
+    return row;
 }
 
 // Spreadsheets in Arabic locales separate by semicolons; the header row tells which.
@@ -59,43 +69,100 @@ void OnRowEnd(int /*terminator*/, void* data) {
 // Blanks are part of a value: a salary may begin with one.
 int NoBlanks(unsigned char /*c*/) { return 0; }
 
-bool WriteByteOrderMark(std::FILE* out) {
-    return std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), out) ==
-           kByteOrderMark.size();
+// What a column of the header holds: a field, or one of the readable columns (none).
+using Column = std::optional<Field>;
+
+std::optional<Column> ColumnOfCaption(std::string_view caption) {
+    if (caption == kJobNameCaption || caption == kLevelNameCaption ||
+        caption == kEnglishJobNameCaption || caption == kEnglishLevelNameCaption) {
+        return Column(std::nullopt);
+    }
+    for (const FieldInfo& info : Fields()) {
+        if (caption == info.name || caption == info.englishName) return Column(info.field);
+    }
+    return std::nullopt;
+}
+
+// The columns the header names, or the problems of the header.
+std::variant<std::vector<Column>, std::vector<CsvProblem>> ReadHeader(
+    const std::vector<std::string>& captions) {
+    std::vector<Column> columns;
+    std::vector<CsvProblem> problems;
+    std::map<std::string_view, bool> seen;
+    std::array<bool, kFieldCount> found{};
+    for (const std::string& caption : captions) {
+        const auto column = ColumnOfCaption(caption);
+        if (!column) {
+            problems.push_back({.fault = CsvFault::UnknownCaption, .row = 1, .caption = caption});
+            continue;
+        }
+        if (seen[caption] || (*column && found[IndexOf(**column)])) {
+            problems.push_back({.fault = CsvFault::RepeatedCaption, .row = 1, .caption = caption});
+            continue;
+        }
+        seen[caption] = true;
+        if (*column) found[IndexOf(**column)] = true;
+        columns.push_back(*column);
+    }
+    if (std::none_of(captions.begin(), captions.end(),
+                     [](const std::string& caption) { return ColumnOfCaption(caption); })) {
+        return std::vector<CsvProblem>{{.fault = CsvFault::NoHeader, .row = 1}};
+    }
+    for (const FieldInfo& info : Fields()) {
+        if (!found[IndexOf(info.field)]) {
+            problems.push_back({.fault = CsvFault::MissingCaption, .row = 1, .field = info.field});
+        }
+    }
+    if (!problems.empty()) return problems;
+    return columns;
 }
 
 }  // namespace
 
-bool WriteCsvTable(std::FILE* out, const std::vector<std::vector<std::string>>& rows) {
-    bool written = WriteByteOrderMark(out);
-    for (const auto& row : rows) written = written && WriteRow(out, row);
-    return written && std::fflush(out) == 0;
+bool WriteCsvTable(const std::vector<std::vector<std::string>>& rows,
+                   const std::function<bool(std::string_view row)>& writeRow) {
+    bool written = true;
+    for (std::size_t i = 0; i < rows.size() && written; ++i) {
+        written =
+            writeRow((i == 0 ? std::string(kByteOrderMark) : std::string()) + CsvRow(rows[i]));
+    }
+    return written;
 }
 
-std::optional<ScanError> WriteScaleCsv(const std::filesystem::path& scaleFile, std::FILE* out) {
-    std::array<std::string, kCsvColumns> row{"العمل", "المستوى"};
+CsvWriteResult WriteScaleCsv(const std::filesystem::path& scaleFile,
+                             const std::function<bool(std::string_view row)>& writeRow) {
+    std::array<std::string, kCsvColumnsWritten> row{std::string(kJobNameCaption),
+                                                    std::string(kLevelNameCaption)};
     for (const FieldInfo& info : Fields()) row[2 + IndexOf(info.field)] = std::string(info.name);
-    bool written = WriteByteOrderMark(out) && WriteRow(out, row);
+    bool written = writeRow(std::string(kByteOrderMark) + CsvRow(row));
+    std::size_t records = 0;
     const auto error = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
+        if (!written) return;
         const JobType* job = FindJobByCode(record.job);
         row[0] = job ? job->name : std::string_view();
         row[1] =
             job ? LevelNameOf(*job, record.level).value_or(std::string_view()) : std::string_view();
         for (std::size_t i = 0; i < kFieldCount; ++i) row[2 + i] = Cp1256ToUtf8(record.lines[i]);
-        written = written && WriteRow(out, row);
+        written = writeRow(CsvRow(row));
+        records += written ? 1 : 0;
     });
-    if (error) return error;
-    if (!written || std::fflush(out) != 0) return ScanError{.fault = ScanFault::CannotRead};
-    return std::nullopt;
+    if (error) return {.error = *error, .records = records};
+    if (!written)
+        return {.error = RewriteRefusal{.fault = RewriteFault::CannotWrite}, .records = records};
+    return {.error = std::nullopt, .records = records};
 }
 
-std::variant<std::vector<std::array<std::string, kFieldCount>>, std::vector<CsvProblem>>
-ReadScaleCsv(const std::filesystem::path& csv) {
+CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
+    const auto refused = [](CsvProblem problem) {
+        return CsvReadResult{.records = {}, .problems = {std::move(problem)}, .decimalCommas = {}};
+    };
     std::ifstream in(csv, std::ios::binary);
-    if (!in) return std::vector<CsvProblem>{{.fault = CsvFault::CannotRead}};
+    if (!in) return refused({.fault = CsvFault::CannotRead});
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::vector<CsvProblem>{{.fault = CsvFault::CannotRead}};
+    if (in.bad()) return refused({.fault = CsvFault::CannotRead});
     if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+    // One message for a file that is no text of ours, not one a row.
+    if (!Utf8BeyondAscii(text).has_value()) return refused({.fault = CsvFault::NotUtf8});
 
     CsvParser csvParser;
     csv_set_delim(&csvParser.parser, Separator(text));
@@ -104,53 +171,62 @@ ReadScaleCsv(const std::filesystem::path& csv) {
     if (csv_parse(&csvParser.parser, text.data(), text.size(), OnValue, OnRowEnd, &parsed) !=
             text.size() ||
         csv_fini(&csvParser.parser, OnValue, OnRowEnd, &parsed) != 0) {
-        return std::vector<CsvProblem>{{.fault = CsvFault::NotCsv, .row = parsed.rows.size() + 1}};
+        return refused({.fault = CsvFault::NotCsv, .row = parsed.rows.size() + 1});
     }
+    if (parsed.rows.empty()) return refused({.fault = CsvFault::NoRecord});
+    auto header = ReadHeader(parsed.rows.front());
+    if (auto* problems = std::get_if<std::vector<CsvProblem>>(&header)) {
+        return {.records = {}, .problems = std::move(*problems), .decimalCommas = {}};
+    }
+    const auto& columns = std::get<std::vector<Column>>(header);
+    if (parsed.rows.size() == 1) return refused({.fault = CsvFault::NoRecord, .row = 1});
 
-    std::vector<std::array<std::string, kFieldCount>> records;
-    std::vector<CsvProblem> problems;
-    for (std::size_t r = 1; r < parsed.rows.size(); ++r) {  // row 0 is the header
+    CsvReadResult result;
+    for (std::size_t r = 1; r < parsed.rows.size(); ++r) {
         const auto& values = parsed.rows[r];
         const std::size_t row = r + 1;
-        if (values.size() != kCsvColumns) {
-            problems.push_back(
-                {.fault = CsvFault::ColumnCount, .row = row, .columns = values.size()});
+        if (values.size() != columns.size()) {
+            result.problems.push_back({.fault = CsvFault::ColumnCount,
+                                       .row = row,
+                                       .columns = values.size(),
+                                       .expected = columns.size()});
             continue;
         }
         std::array<std::string, kFieldCount> lines;
         bool sound = true;
-        for (const FieldInfo& info : Fields()) {
-            const std::string& value = values[2 + IndexOf(info.field)];
-            const auto refuse = [&](CsvFault fault) {
-                problems.push_back({.fault = fault, .row = row, .field = info.field});
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!columns[c]) continue;
+            const Field field = *columns[c];
+            auto bytes = EncodeFieldValue(field, values[c]);
+            if (const auto* fault = std::get_if<ValueFault>(&bytes)) {
+                result.problems.push_back(
+                    {.fault = CsvFault::Value, .row = row, .field = field, .value = *fault});
                 sound = false;
-            };
-            if (value.find_first_of("\r\n") != std::string::npos) {
-                refuse(CsvFault::LineEndInValue);
-            } else if (auto bytes = Utf8ToCp1256(value)) {
-                lines[IndexOf(info.field)] = std::move(*bytes);
-            } else {
-                refuse(CsvFault::NotInCodePage);
+                continue;
             }
+            if (!IsKey(field) && HasDecimalComma(values[c])) {
+                result.decimalCommas.push_back({.row = row, .field = field});
+            }
+            lines[IndexOf(field)] = std::move(std::get<std::string>(bytes));
         }
         if (!sound) continue;
         RawRecord record;
         record.firstLine = 1;
         for (std::size_t i = 0; i < kFieldCount; ++i) record.lines[i] = lines[i];
         if (const auto fault = ReadKeyFields(record)) {
-            problems.push_back(
-                {.fault = CsvFault::KeyField, .row = row, .field = fault->field, .scan = fault});
+            // Every key field reads as a number by now: only the degree's range is left.
+            result.problems.push_back(
+                {.fault = CsvFault::DegreeOutOfRange, .row = row, .field = fault->field});
             continue;
         }
-        records.push_back(std::move(lines));
+        result.records.push_back(std::move(lines));
     }
-    if (!problems.empty()) return problems;
-    return records;
+    if (!result.problems.empty()) result.records.clear();
+    return result;
 }
 
-std::optional<RewriteError> WriteScaleFile(
-    const std::filesystem::path& scaleFile,
-    const std::vector<std::array<std::string, kFieldCount>>& records) {
+std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
+                                           const CsvRecords& records) {
     return ReplaceFileContents(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
@@ -163,33 +239,53 @@ std::optional<RewriteError> WriteScaleFile(
         });
 }
 
-std::string DescribeCsvProblem(const CsvProblem& problem, Language language) {
+std::string CsvProblemText(const CsvProblem& problem, Language language) {
     const bool arabic = language == Language::Arabic;
     const std::string field(problem.field ? NameOf(*problem.field, language) : "");
     switch (problem.fault) {
         case CsvFault::CannotRead:
             return arabic ? "تعذرت قراءة ملف CSV" : "the CSV file cannot be read";
+        case CsvFault::NotUtf8:
+            return arabic ? "الملف ليس نصا بترميز UTF-8 (احفظه من برنامج الجداول بصيغة CSV UTF-8)"
+                          : "the file is not UTF-8 text (save it from the spreadsheet as CSV "
+                            "UTF-8)";
         case CsvFault::NotCsv:
             return arabic ? "ملف CSV غير سليم (علامة تنصيص لم تغلق)"
                           : "the CSV file is broken (a quote left open)";
+        case CsvFault::NoHeader:
+            return arabic ? "الصف الأول ليس صف العناوين، وهو مطلوب (\"رمز العمل\"، \"الدرجة\"، …)"
+                          : "the first row is not the header row, which must be there "
+                            "(\"job code\", \"degree\", ...)";
+        case CsvFault::UnknownCaption:
+            return arabic ? "عنوان عمود لا يعرف: \"" + problem.caption + "\""
+                          : "a column caption that names no column: \"" + problem.caption + "\"";
+        case CsvFault::RepeatedCaption:
+            return arabic ? "عنوان عمود مكرر: \"" + problem.caption + "\""
+                          : "a column caption given twice: \"" + problem.caption + "\"";
+        case CsvFault::MissingCaption:
+            return arabic ? "لا عمود بعنوان \"" + field + "\""
+                          : "there is no column captioned \"" + field + "\"";
+        case CsvFault::NoRecord:
+            return arabic ? "لا سجل في الملف بعد صف العناوين، فلا يكتب ملف بيانات فارغ"
+                          : "the file holds no record after the header row: an empty scale file "
+                            "is not written";
         case CsvFault::ColumnCount:
-            return arabic ? "في الصف " + std::to_string(problem.columns) + " قيمة بدل " +
-                                std::to_string(kCsvColumns)
-                          : "the row has " + std::to_string(problem.columns) + " values, not " +
-                                std::to_string(kCsvColumns);
-        case CsvFault::LineEndInValue:
-            return arabic ? "في " + field + " سطر جديد" : "the " + field + " holds a line end";
-        case CsvFault::NotInCodePage:
-            return arabic ? "في " + field + " حرف لا يكتب في ملف البيانات"
-                          : "the " + field + " holds a character Windows-1256 cannot hold";
-        case CsvFault::KeyField:
-            return problem.scan->fault == ScanFault::DegreeOutOfRange
-                       ? (arabic ? std::string("الدرجة ليست عددا صحيحا بين -32768 و32767")
-                                 : std::string("the degree is not a whole number from -32768 to "
-                                               "32767"))
-                       : (arabic ? field + " ليس رقما" : "the " + field + " is not a number");
+            return arabic
+                       ? "في الصف " + CountOf(problem.columns, CountedNoun::Value, language) +
+                             " بدل " + std::to_string(problem.expected)
+                       : "the row has " + CountOf(problem.columns, CountedNoun::Value, language) +
+                             ", not " + std::to_string(problem.expected);
+        case CsvFault::Value:
+            return ValueFaultText(*problem.value, *problem.field, language);
+        case CsvFault::DegreeOutOfRange:
+            return ScanFaultText({.fault = ScanFault::DegreeOutOfRange, .field = Field::Degree},
+                                 language);
     }
     return {};
+}
+
+std::string CsvWarningText(const CsvWarning& warning, Language language) {
+    return FindingText(finding::DecimalComma{warning.field}, language);
 }
 
 }  // namespace nuvaro

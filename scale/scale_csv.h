@@ -2,60 +2,103 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "scale/field.h"
+#include "scale/field_value.h"
 #include "scale/record_rewrite.h"
 #include "scale/scale_file.h"
 
 namespace nuvaro {
 
-/// @brief The columns of the spreadsheet form: the job's and the level's names, for people to
-/// read, then the eleven fields in file order.
-inline constexpr std::size_t kCsvColumns = 2 + kFieldCount;
+/// @brief The captions of the two readable columns of the spreadsheet form, the job's and the
+/// level's names; they are written for people and never read back.
+inline constexpr std::string_view kJobNameCaption = "العمل";
+inline constexpr std::string_view kLevelNameCaption = "المستوى";
+
+/// @brief The columns WriteScaleCsv writes: the two readable ones, then the eleven fields.
+inline constexpr std::size_t kCsvColumnsWritten = 2 + kFieldCount;
+
+/// @brief The records a CSV file brings, as the Windows-1256 lines of the scale file.
+using CsvRecords = std::vector<std::array<std::string, kFieldCount>>;
+
+/// @brief What a CSV write did: the fault that stopped it, if any, and how many records it
+/// wrote.
+struct CsvWriteResult {
+    std::optional<RewriteError> error;
+    std::size_t records = 0;
+};
+
+/// @brief Writes the scale file as CSV (RFC 4180) rows, each handed to `writeRow` without its
+/// CR LF: UTF-8 with a byte-order mark, a header of the columns' Arabic names, the job's and
+/// the level's name, then every value exactly as the file holds it. A row `writeRow` refuses
+/// ends it with CannotWrite; a fault of the scale file ends it with that fault.
+CsvWriteResult WriteScaleCsv(const std::filesystem::path& scaleFile,
+                             const std::function<bool(std::string_view row)>& writeRow);
 
 /// @brief Writes a table as CSV in the spreadsheet form's conventions: UTF-8 with a byte-order
-/// mark, CR LF rows, values quoted as RFC 4180 asks. False when a write failed.
-bool WriteCsvTable(std::FILE* out, const std::vector<std::vector<std::string>>& rows);
-
-/// @brief Writes the scale file as CSV (RFC 4180): UTF-8 with a byte-order mark, CR LF rows,
-/// a header of the columns' Arabic names, and every value exactly as the file holds it.
-std::optional<ScanError> WriteScaleCsv(const std::filesystem::path& scaleFile, std::FILE* out);
+/// mark before the first row, values quoted as RFC 4180 asks; each row goes to `writeRow`
+/// without its CR LF. False when a row could not be written.
+bool WriteCsvTable(const std::vector<std::vector<std::string>>& rows,
+                   const std::function<bool(std::string_view row)>& writeRow);
 
 enum class CsvFault {
-    CannotRead,      // the CSV file cannot be read
-    NotCsv,          // the CSV itself is broken (a quote left open)
-    ColumnCount,     // a row without kCsvColumns values
-    LineEndInValue,  // a value that holds CR or LF
-    NotInCodePage,   // a value with a character Windows-1256 cannot hold
-    KeyField,        // a key field the scale file could not take (see `scan`)
+    CannotRead,        // the CSV file cannot be read
+    NotUtf8,           // the file is not UTF-8 text (UTF-16, a binary file)
+    NotCsv,            // the CSV itself is broken (a quote left open)
+    NoHeader,          // the first row holds no caption: it is not the header
+    UnknownCaption,    // a caption that names no column (see `caption`)
+    RepeatedCaption,   // a caption given twice
+    MissingCaption,    // a field's column is not there (see `field`)
+    NoRecord,          // nothing follows the header
+    ColumnCount,       // a row with another count of values than the header
+    Value,             // a value the scale file cannot take (see `field`, `value`)
+    DegreeOutOfRange,  // a degree that is no whole number of the degrees' range
 };
 
 struct CsvProblem {
     CsvFault fault = CsvFault::CannotRead;
-    std::size_t row = 0;  // 1-based row of the CSV file, the header being row 1
+    std::size_t row = 0;  // 1-based row of the CSV file, the header being row 1; 0 for the file
     std::optional<Field> field = std::nullopt;
-    std::optional<ScanError> scan = std::nullopt;
-    std::size_t columns = 0;  // ColumnCount: how many the row has
+    std::optional<ValueFault> value = std::nullopt;
+    std::string caption = {};  // the caption at fault
+    std::size_t columns = 0;   // ColumnCount: how many values the row has
+    std::size_t expected = 0;  // ColumnCount: how many the header has
 };
 
-/// @brief The records of a CSV file in the spreadsheet form, as the Windows-1256 lines of the
-/// scale file; with or without the byte-order mark, comma or semicolon separated. The two
-/// readable columns are not read. Every faulty row is reported, and then no record.
-std::variant<std::vector<std::array<std::string, kFieldCount>>, std::vector<CsvProblem>>
-ReadScaleCsv(const std::filesystem::path& csv);
+/// @brief Warnings of a CSV that is taken: values that read, but mislead.
+struct CsvWarning {
+    std::size_t row = 0;
+    Field field = Field::JobCode;
+};
 
-/// @brief Writes records as a scale file, through the rewrite's safe replacement.
-std::optional<RewriteError> WriteScaleFile(
-    const std::filesystem::path& scaleFile,
-    const std::vector<std::array<std::string, kFieldCount>>& records);
+struct CsvReadResult {
+    CsvRecords records;                // none when there are problems
+    std::vector<CsvProblem> problems;  // every one found
+    std::vector<CsvWarning> decimalCommas;
+};
+
+/// @brief The records of a CSV file in the spreadsheet form; with or without the byte-order
+/// mark, comma or semicolon separated. The first row is the header: each column is found by
+/// its caption (the Arabic name as WriteScaleCsv writes it, or the field's English name), so a
+/// spreadsheet's reordered columns land in their fields; the readable columns are not read.
+/// Every faulty row is reported, and then no record is given.
+CsvReadResult ReadScaleCsv(const std::filesystem::path& csv);
+
+/// @brief Writes records as a scale file, through a new file of its own beside it.
+std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
+                                           const CsvRecords& records);
 
 /// @brief A problem in words, without its row.
-std::string DescribeCsvProblem(const CsvProblem& problem, Language language);
+std::string CsvProblemText(const CsvProblem& problem, Language language);
+
+/// @brief A warning in words, without its row.
+std::string CsvWarningText(const CsvWarning& warning, Language language);
 
 }  // namespace nuvaro

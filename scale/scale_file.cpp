@@ -8,8 +8,10 @@
 #include <variant>
 
 #include "scale/cp1256.h"
+#include "scale/field_value.h"
 #include "scale/file_io.h"
 #include "scale/system_calls.h"
+#include "scale/wording.h"
 
 namespace nuvaro {
 namespace {
@@ -23,8 +25,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::optional<std::int16_t> WholeSixteenBit(double value) {
-    if (value != std::trunc(value) || value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max()) {
+    if (value != std::trunc(value) || value < kLowestDegree || value > kHighestDegree) {
         return std::nullopt;
     }
     return static_cast<std::int16_t>(value);
@@ -254,54 +255,59 @@ ScaleRecord ToScaleRecord(const RawRecord& raw) {
     return record;
 }
 
-std::string DescribeScanError(const ScanError& error, Language language) {
-    const std::string line = std::to_string(error.line);
+std::string ScanFaultText(const ScanError& error, Language language) {
     const std::string field(error.field ? NameOf(*error.field, language) : "");
+    const std::string range = std::to_string(kLowestDegree) +
+                              (language == Language::English ? " to " : " و") +
+                              std::to_string(kHighestDegree);
+    const std::string lines = CountOf(error.linesRead, CountedNoun::Line, language);
     if (language == Language::English) {
-        const std::string where = "scale file awa, line " + line + ": ";
         switch (error.fault) {
             case ScanFault::Missing:
-                return "the scale file awa cannot be opened: there is none";
+                return "there is no such file";
             case ScanFault::CannotOpen:
-                return "the scale file awa is there but may not be read";
+                return "the file is there but may not be read";
             case ScanFault::NotRegular:
-                return "the scale file awa is not a regular file";
+                return "it is not a regular file (a folder, a pipe or a device)";
             case ScanFault::CannotRead:
-                return "the scale file awa could not be read at line " + line;
+                return "the file could not be read here";
             case ScanFault::LineTooLong:
-                return where + "the line is longer than " + std::to_string(kLongestLine) +
-                       " characters";
+                return "the line is longer than " + LongestLineText(language);
             case ScanFault::NotANumber:
-                return where + "the " + field + " is not a number";
+                return "the " + field + " is not a number";
             case ScanFault::DegreeOutOfRange:
-                return where + "the degree is not a whole number from -32768 to 32767";
+                return "the degree is not a whole number from " + range;
             case ScanFault::IncompleteRecord:
-                return where + "the last record is incomplete: " + std::to_string(error.linesRead) +
-                       " of 11 lines";
+                return "the last record is incomplete: " + lines + " of 11";
         }
         return {};
     }
-    const std::string where = "في ملف البيانات awa، السطر " + line + ": ";
     switch (error.fault) {
         case ScanFault::Missing:
-            return "تعذر فتح ملف البيانات awa";
+            return "لا ملف بهذا الاسم";
         case ScanFault::CannotOpen:
-            return "ملف البيانات awa موجود لكن لا تمكن قراءته (لا يسمح بفتحه)";
+            return "الملف موجود لكن لا تمكن قراءته (لا يسمح بفتحه)";
         case ScanFault::NotRegular:
-            return "ملف البيانات awa ليس ملفا عاديا، فلا يقرأ";
+            return "ليس ملفا عاديا (مجلد أو أنبوب أو جهاز)، فلا يقرأ";
         case ScanFault::CannotRead:
-            return "تعذرت قراءة ملف البيانات awa عند السطر " + line;
+            return "تعذرت قراءة الملف هنا";
         case ScanFault::LineTooLong:
-            return where + "السطر أطول من " + std::to_string(kLongestLine) + " حرف";
+            return "السطر أطول من " + LongestLineText(language);
         case ScanFault::NotANumber:
-            return where + field + " ليس رقما";
+            // The degree is feminine; the other key fields are masculine.
+            return field + (error.field == Field::Degree ? " ليست رقما" : " ليس رقما");
         case ScanFault::DegreeOutOfRange:
-            return where + "الدرجة ليست عددا صحيحا بين -32768 و32767";
+            return "الدرجة ليست عددا صحيحا بين " + range;
         case ScanFault::IncompleteRecord:
-            return where + "السجل الأخير ناقص، فيه " + std::to_string(error.linesRead) +
-                   " من 11 سطرا";
+            return "السجل الأخير ناقص، فيه " + lines + " من 11";
     }
     return {};
+}
+
+std::string DescribeScanError(const ScanError& error) {
+    const std::string text = ScanFaultText(error, Language::Arabic);
+    if (error.line == 0) return "ملف البيانات awa: " + text;
+    return "في ملف البيانات awa، السطر " + std::to_string(error.line) + ": " + text;
 }
 
 }  // namespace nuvaro

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ struct RawRecord {
     double netSalary = 0;
 };
 
+/// @brief The range of a degree: a signed 16-bit whole number.
+inline constexpr std::int16_t kLowestDegree = std::numeric_limits<std::int16_t>::min();
+inline constexpr std::int16_t kHighestDegree = std::numeric_limits<std::int16_t>::max();
+
 enum class ScanFault {
     Missing,     // there is no scale file
     CannotOpen,  // the file is there, but may not be read
@@ -44,7 +49,7 @@ enum class ScanFault {
     CannotRead,
     LineTooLong,       // a line longer than kLongestLine
     NotANumber,        // a key field does not read as a number
-    DegreeOutOfRange,  // field 3 is not a whole number of a signed 16-bit integer
+    DegreeOutOfRange,  // field 3 is not a whole number from kLowestDegree to kHighestDegree
     IncompleteRecord,  // the file ends inside a record
 };
 
@@ -95,7 +100,11 @@ std::optional<ScanError> ScanLevel(const std::filesystem::path& file, std::int16
 /// @brief The record's fields in UTF-8.
 ScaleRecord ToScaleRecord(const RawRecord& raw);
 
-/// @brief The fault in words for the user, naming the line of the file.
-std::string DescribeScanError(const ScanError& error, Language language = Language::Arabic);
+/// @brief The fault in words, without where it lies (the file, and `error.line` where it is not
+/// 0), so that each message can name the place its own way.
+std::string ScanFaultText(const ScanError& error, Language language);
+
+/// @brief The fault in words for the window, naming the scale file awa and the line.
+std::string DescribeScanError(const ScanError& error);
 
 }  // namespace nuvaro

@@ -29,13 +29,17 @@ enum class OpenFault {
 std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path);
 
 /// @brief Creates `file` as a new regular file for writing: never an existing name, never
-/// through a link. It gets the mode of `likeFile`, and its owner where the process may set it;
-/// where there is no `likeFile`, the mode any new file gets.
+/// through a link. It gets the mode of `likeFile`, and its owner and extended attributes (its
+/// access control list among them) where the process may set them; where there is no
+/// `likeFile`, the mode any new file gets.
 FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile);
 
 /// @brief Whether the user may replace the contents of `file`: a file marked read-only is not
 /// replaced, even by an administrator.
 bool MayReplace(const std::filesystem::path& file);
+
+/// @brief Whether the user may read the folder and make files in it.
+bool MayWriteIn(const std::filesystem::path& folder);
 
 /// @brief An exclusive lock, across processes, on rewriting the files of one folder; held
 /// until it is destroyed.

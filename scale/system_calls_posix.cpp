@@ -2,11 +2,13 @@
 #include <iconv.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "scale/system_calls.h"
 
@@ -42,6 +44,27 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     }
     output.resize(output.size() - outLeft);
     return output;
+}
+
+// Copies every extended attribute of `from` that the process may set, an access control list
+// among them; one it may not set (a security label, as a user) stays behind.
+void CopyExtendedAttributes(const std::filesystem::path& from, int to) {
+    const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t listed = ::listxattr(from.c_str(), names.data(), names.size());
+    if (listed <= 0) return;
+    std::vector<char> value;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+        const char* name = names.data() + at;
+        at += std::char_traits<char>::length(name) + 1;
+        const ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) continue;
+        value.resize(static_cast<std::size_t>(length));
+        const ssize_t read = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (read < 0) continue;
+        static_cast<void>(::fsetxattr(to, name, value.data(), static_cast<std::size_t>(read), 0));
+    }
 }
 
 }  // namespace
@@ -83,6 +106,8 @@ FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem:
             ::unlink(file.c_str());
             return nullptr;
         }
+        // After the mode: an access control list sets the group bits as it needs them.
+        CopyExtendedAttributes(likeFile, fd);
     }
     std::FILE* stream = ::fdopen(fd, "wb");
     if (!stream) {
@@ -97,6 +122,10 @@ bool MayReplace(const std::filesystem::path& file) {
     if (::stat(file.c_str(), &facts) != 0) return false;
     return (facts.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
            ::access(file.c_str(), W_OK) == 0;
+}
+
+bool MayWriteIn(const std::filesystem::path& folder) {
+    return ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
 }
 
 std::optional<FolderLock> FolderLock::Take(const std::filesystem::path& folder,

@@ -85,6 +85,12 @@ bool MayReplace(const std::filesystem::path& file) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
+bool MayWriteIn(const std::filesystem::path& folder) {
+    // Windows tells rights only by trying; the lock file's creation is that try.
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::optional<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
                                            std::chrono::milliseconds wait) {
     // A lock file opened without sharing; the system deletes it when the last handle closes.

@@ -4,10 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "scale/field.h"
+#include "scale/system_calls.h"
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
@@ -19,6 +25,13 @@ using testing::RecordLines;
 using testing::TempFolder;
 using testing::WriteBytes;
 
+// The header row as to-csv writes it, with this separator.
+std::string Header(char separator = ',') {
+    std::string row = std::string("العمل") + separator + "المستوى";
+    for (const FieldInfo& info : Fields()) row += separator + std::string(info.name);
+    return row + "\r\n";
+}
+
 struct ToolRun {
     int status = -1;
     std::string out;
@@ -29,8 +42,9 @@ class ScaleToolTest : public ::testing::Test {
   protected:
     // Runs the tool with these arguments in the English or the Arabic locale.
     ToolRun Tool(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8") {
-        const auto out = folder() / "out.txt";
-        const auto err = folder() / "err.txt";
+        return Finish(Start(arguments, locale));
+    }
+    pid_t Start(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8") {
         const pid_t child = ::fork();
         if (child == 0) {
             std::vector<std::string> words{NUVARO_SCALE_TOOL};
@@ -39,8 +53,8 @@ class ScaleToolTest : public ::testing::Test {
             argv.reserve(words.size() + 1);
             for (auto& word : words) argv.push_back(word.data());
             argv.push_back(nullptr);
-            if (!std::freopen(out.c_str(), "w", stdout) ||
-                !std::freopen(err.c_str(), "w", stderr)) {
+            if (!std::freopen(OutFile().c_str(), "w", stdout) ||
+                !std::freopen(ErrFile().c_str(), "w", stderr)) {
                 ::_exit(127);
             }
             if (::chdir(folder().c_str()) != 0) ::_exit(127);
@@ -49,16 +63,24 @@ class ScaleToolTest : public ::testing::Test {
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
+        return child;
+    }
+    ToolRun Finish(pid_t child) const {
         int status = 0;
         ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(OutFile()),
+                ReadBytes(ErrFile())};
     }
+    // Outside the folder the tool works in, so that a test sees every file the tool leaves.
+    std::filesystem::path OutFile() const { return m_output.path() / "out.txt"; }
+    std::filesystem::path ErrFile() const { return m_output.path() / "err.txt"; }
     std::string Path(const char* name) const { return (folder() / name).string(); }
     std::filesystem::path Scale() const { return folder() / "awa"; }
     const std::filesystem::path& folder() const { return m_folder.path(); }
 
   private:
     TempFolder m_folder;
+    TempFolder m_output;
 };
 
 TEST_F(ScaleToolTest, CheckReportsEveryFaultAndWarningWithItsLine) {
@@ -79,14 +101,14 @@ TEST_F(ScaleToolTest, CheckReportsEveryFaultAndWarningWithItsLine) {
          {name + ":14: error: the degree is not a number",
           name + ":25: error: the degree is not a whole number from -32768 to 32767",
           name + ":82: error: the transport allowance is UTF-8 text; the file must be Windows-1256",
-          name + ":89: error: the last record is incomplete: 2 of 11 lines",
+          name + ":89: error: the last record is incomplete: 2 lines of 11",
           name + ":34: warning: the job code is not 1 to 4: no pick reaches this record",
           name + ":46: warning: the level code is not one of this job's levels: no pick "
                  "reaches this record",
           name + ":56: warning: a second record of the same job, level and degree (the first at "
                  "line 1): lookups show the last",
           name + ":75: warning: the net salary is not the total less the retirement deduction",
-          name + ":90: warning: 1 lines end with a lone LF instead of CR LF, this the first",
+          name + ":90: warning: 1 line ends with a lone LF instead of CR LF; this is the first",
           std::string("records: 8; levels: معلم 2, code 9 1; faults: 4; warnings: 5")}) {
         EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line << "\n" << run.out;
     }
@@ -100,8 +122,8 @@ TEST_F(ScaleToolTest, CheckSpeaksArabicInAnArabicLocale) {
                         "tools/setup.sh makes one";
     }
     EXPECT_EQ(arabic.status, 1);
-    EXPECT_NE(arabic.out.find(Scale().string() + ":14: خطأ: الدرجة ليس رقما"), std::string::npos)
-        << arabic.out;
+    EXPECT_EQ(arabic.out, Scale().string() + ":14: خطأ: الدرجة ليست رقما\n" +
+                              "السجلات: 2؛ المستويات: معلم 1؛ الأخطاء: 1؛ التنبيهات: 0\n");
 }
 
 TEST_F(ScaleToolTest, ASoundFileChecksCleanAndAMissingOneFails) {
@@ -110,7 +132,8 @@ TEST_F(ScaleToolTest, ASoundFileChecksCleanAndAMissingOneFails) {
     EXPECT_NE(demo.out.find("faults: 0; warnings: 0"), std::string::npos) << demo.out;
     const ToolRun missing = Tool({"check", Path("none")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.out.find("there is none"), std::string::npos) << missing.out;
+    EXPECT_EQ(missing.out.substr(0, missing.out.find('\n')),
+              Path("none") + ": error: there is no such file");
 }
 
 TEST_F(ScaleToolTest, TheSpreadsheetRoundTripGivesBackTheSameBytes) {
@@ -138,26 +161,27 @@ TEST_F(ScaleToolTest, TheSpreadsheetRoundTripGivesBackTheSameBytes) {
 }
 
 TEST_F(ScaleToolTest, FromCsvTakesSemicolonsAndNoByteOrderMarkAndRefusesFaultyRows) {
-    const std::string header = "a;b;1;2;3;4;5;6;7;8;9;10;11\r\n";
+    const std::string header = Header(';');
     WriteBytes(folder() / "in.csv", header + "x;y;1;1;2;100;T;G;I;R;90;M;X\r\n");
     const ToolRun sound = Tool({"from-csv", "in.csv", "-o", "awa"});  // names in the folder
     ASSERT_EQ(sound.status, 0) << sound.err;
+    EXPECT_EQ(sound.out, "records written: 1\n");
     EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "2", "100", "90"));
 
     WriteBytes(folder() / "in.csv", header + "x;y;1;1;2;100;T;G;I;R;90;M\r\n" +  // 12 values
                                         "x;y;1;1;a;100;T;G;I;R;90;M;X\r\n" +     // degree
                                         "x;y;1;1;2;100;\"T\r\nU\";G;I;R;90;M;X\r\n" +
-                                        "x;y;1;1;2;١٠٠;T;G;I;R;90;M;X\r\n");
+                                        "x;y;1;1;2;١٠٠;T;G;I;R;90;M;X\r\n" +
+                                        "x;y;1;1;40000;100;T;G;I;R;90;M;X\r\n");
     const ToolRun faulty = Tool({"from-csv", Path("in.csv"), "-o", Path("awa")});
     EXPECT_EQ(faulty.status, 1);
     const std::string in = Path("in.csv");
-    for (const std::string& line :
-         {in + ":2: error: the row has 12 values, not 13",
-          in + ":3: error: the degree is not a number",
-          in + ":4: error: the transport allowance holds a line end",
-          in + ":5: error: the base salary holds a character Windows-1256 cannot hold"}) {
-        EXPECT_NE(faulty.err.find(line + "\n"), std::string::npos) << line << "\n" << faulty.err;
-    }
+    EXPECT_EQ(faulty.err, in + ":2: error: the row has 12 values, not 13\n" + in +
+                              ":3: error: the degree is not a number\n" + in +
+                              ":4: error: the transport allowance holds a line end\n" + in +
+                              ":5: error: the base salary is not a number\n" + in +
+                              ":6: error: the degree is not a whole number from -32768 to 32767\n"
+                              "nothing was written\n");
     EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "2", "100", "90"));  // nothing written
 }
 
@@ -176,11 +200,13 @@ TEST_F(ScaleToolTest, SetChangesEveryMatchAndNothingWithoutOne) {
     const ToolRun none = Tool(
         {"set", Scale().string(), "--job", "1", "--level", "1", "--degree", "9", "--base", "1"});
     EXPECT_EQ(none.status, 1);
-    EXPECT_NE(none.err.find("no record of this job, level and degree"), std::string::npos);
+    EXPECT_EQ(none.err, Scale().string() +
+                            ": error: no record has this job, level and degree\nnothing changed\n");
     const ToolRun refused = Tool({"set", Scale().string(), "--job", "1", "--level", "1", "--degree",
                                   "1", "--net", "ninety"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "not saved: the new net salary is not a number\n");
+    EXPECT_EQ(refused.err, Scale().string() +
+                               ": error: --net: the net salary is not a number\nnothing changed\n");
     EXPECT_EQ(ReadBytes(Scale()), changed + other + changed);
 }
 
@@ -210,6 +236,287 @@ TEST_F(ScaleToolTest, EveryCommandWorksOnTheFileItIsGivenWhateverItsName) {
     const ToolRun missing = Tool({"show", Path("no-such-file"), "--job", "1", "--level", "1"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
+}
+
+// One case of a writer given a mistake: the files before, the arguments; the exit status, a
+// line the tool must say, and every file of the folder after, byte for byte.
+struct WriterCase {
+    const char* what;
+    std::map<std::string, std::string> before;
+    std::vector<std::string> arguments;
+    int status;
+    std::string says;
+    std::map<std::string, std::string> after;
+};
+
+// The CSV rows of records, under the header.
+std::string Csv(const std::vector<std::string>& rows) {
+    std::string text = "\xEF\xBB\xBF" + Header();
+    for (const std::string& row : rows) text += row + "\r\n";
+    return text;
+}
+
+const std::string kOld = Record("1", "1", "1", "100", "90");
+const std::string kRow = "x,y,1,1,2,100,T,G,I,R,90,M,X";
+const std::string kNew = Record("1", "1", "2", "100", "90");
+const std::string kLoneLf = "1\n1\n1\n100\nT\nG\nI\nR\n90\nM\nX\n";
+
+TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
+    const std::string longValue(1048577, '7');
+    const std::string captions = "العمل,المستوى,رمز العمل,رمز المستوى,الدرجة,";
+    const WriterCase cases[] = {
+        {"to-csv onto its own input",
+         {{"awa", kOld}},
+         {"to-csv", "awa", "-o", "awa"},
+         2,
+         "awa: error: the output is the input file itself; nothing was written",
+         {{"awa", kOld}}},
+        {"to-csv onto a hard link of its input",
+         {{"awa", kOld}, {"link", kOld}},  // made a link below
+         {"to-csv", "awa", "-o", "link"},
+         2,
+         "link: error: the output is the input file itself",
+         {{"awa", kOld}, {"link", kOld}}},
+        {"to-csv of a missing file",
+         {{"out.csv", "keep"}},
+         {"to-csv", "none", "-o", "out.csv"},
+         1,
+         "none: error: there is no such file",
+         {{"out.csv", "keep"}}},
+        {"to-csv of a file faulty partway",
+         {{"awa", kOld + "1\r\n"}, {"out.csv", "keep"}},
+         {"to-csv", "awa", "-o", "out.csv"},
+         1,
+         "awa:12: error: the last record is incomplete: 1 line of 11",
+         {{"awa", kOld + "1\r\n"}, {"out.csv", "keep"}}},
+        {"to-csv over an older CSV",
+         {{"awa", kOld}, {"out.csv", "old"}},
+         {"to-csv", "awa", "-o", "out.csv"},
+         0,
+         "records written: 1",
+         {{"awa", kOld},
+          {"out.csv",
+           "\xEF\xBB\xBF\"العمل\",\"المستوى\",\"رمز العمل\",\"رمز المستوى\",\"الدرجة\","
+           "\"الراتب\",\"النقل\",\"المجموع\",\"العلاوة\",\"التقاعد\",\"الصافي\","
+           "\"داخلي\",\"خارجي\"\r\n\"معلم\",\"الأول\",\"1\",\"1\",\"1\",\"100\","
+           "\"T\",\"G\",\"I\",\"R\",\"90\",\"M\",\"X\"\r\n"}}},
+        {"from-csv of an empty file",
+         {{"in.csv", ""}, {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv: error: the file holds no record after the header row",
+         {{"in.csv", ""}, {"awa", kOld}}},
+        {"from-csv of a byte-order mark alone",
+         {{"in.csv", "\xEF\xBB\xBF"}, {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv: error: the file holds no record after the header row",
+         {{"in.csv", "\xEF\xBB\xBF"}, {"awa", kOld}}},
+        {"from-csv of the header alone",
+         {{"in.csv", Csv({})}, {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv:1: error: the file holds no record after the header row",
+         {{"in.csv", Csv({})}, {"awa", kOld}}},
+        {"from-csv without a header",
+         {{"in.csv", kRow + "\r\n" + kRow + "\r\n"}, {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv:1: error: the first row is not the header row",
+         {{"in.csv", kRow + "\r\n" + kRow + "\r\n"}, {"awa", kOld}}},
+        {"from-csv with a caption of another name",
+         {{"in.csv", captions + "salary,النقل,المجموع,العلاوة,التقاعد,الصافي,داخلي,خارجي\r\n" +
+                         kRow + "\r\n"},
+          {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv:1: error: a column caption that names no column: \"salary\"",
+         {{"awa", kOld}}},
+        {"from-csv with a caption twice",
+         {{"in.csv", captions + "الراتب,الراتب,المجموع,العلاوة,التقاعد,الصافي,داخلي,خارجي\r\n" +
+                         kRow + "\r\n"},
+          {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv:1: error: a column caption given twice: \"الراتب\"",
+         {{"awa", kOld}}},
+        {"from-csv without the net's column",
+         {{"in.csv", captions + "الراتب,النقل,المجموع,العلاوة,التقاعد,داخلي,خارجي\r\n" +
+                         "x,y,1,1,2,100,T,G,I,R,M,X\r\n"},
+          {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv:1: error: there is no column captioned \"net salary\"",
+         {{"awa", kOld}}},
+        {"from-csv with two columns moved together with their captions",
+         {{"in.csv", captions + "النقل,الراتب,المجموع,العلاوة,التقاعد,الصافي,داخلي,خارجي\r\n" +
+                         "x,y,1,1,2,400,4000,G,I,R,90,M,X\r\n"}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         0,
+         "records written: 1",
+         {{"awa", RecordLines({"1", "1", "2", "4000", "400", "G", "I", "R", "90", "M", "X"})}}},
+        {"from-csv with English captions, in another order, without the readable columns",
+         {{"in.csv",
+           "degree,job code,level code,base salary,transport allowance,total,"
+           "increment,retirement deduction,net salary,internal mandate,external "
+           "mandate\r\n2,1,1,100,T,G,I,R,90,M,X\r\n"}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         0,
+         "records written: 1",
+         {{"awa", kNew}}},
+        {"from-csv of a value longer than a line may be",
+         {{"in.csv", Csv({"x,y,1,1,2,100,T,G,I,R,90," + longValue + ",X"})}, {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv:2: error: the internal mandate is longer than 1048576 characters",
+         {{"awa", kOld}}},
+        {"from-csv of a value with a NUL",
+         {{"in.csv", Csv({std::string("x,y,1,1,2,100,T\0U,G,I,R,90,M,X", 29)})}, {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv:2: error: the transport allowance holds a control character",
+         {{"awa", kOld}}},
+        {"from-csv of UTF-16",
+         {{"in.csv", std::string("\xFF\xFE\x31\x00,\x00", 6)}, {"awa", kOld}},
+         {"from-csv", "in.csv", "-o", "awa"},
+         1,
+         "in.csv: error: the file is not UTF-8 text",
+         {{"awa", kOld}}},
+        {"from-csv into a folder that is not there",
+         {{"in.csv", Csv({kRow})}},
+         {"from-csv", "in.csv", "-o", "nowhere/awa"},
+         1,
+         "nowhere/awa: error: there is no folder",
+         {{"in.csv", Csv({kRow})}}},
+        {"from-csv beside a user's own 2.txt",
+         {{"in.csv", Csv({kRow})}, {"2.txt", "a letter"}},
+         {"from-csv", "in.csv", "-o", "x"},
+         0,
+         "records written: 1",
+         {{"in.csv", Csv({kRow})}, {"2.txt", "a letter"}, {"x", kNew}}},
+        {"set beside a user's own 2.txt",
+         {{"x", kOld}, {"2.txt", "a letter"}},
+         {"set", "x", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"},
+         0,
+         "records changed: 1",
+         {{"2.txt", "a letter"},
+          {"x", RecordLines({"1", "1", "1", "150", "T", "G", "I", "R", "90", "M", "X"})}}},
+        {"set of a value with a TAB",
+         {{"awa", kOld}},
+         {"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--transport", "4\t0"},
+         1,
+         "awa: error: --transport: the transport allowance holds a control character",
+         {{"awa", kOld}}},
+        {"set with no record of the key",
+         {{"awa", kLoneLf}},
+         {"set", "awa", "--job", "1", "--level", "1", "--degree", "7", "--base", "1"},
+         1,
+         "awa: error: no record has this job, level and degree",
+         {{"awa", kLoneLf}}},
+    };
+    for (const WriterCase& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        for (const auto& [name, bytes] : c.before) WriteBytes(folder() / name, bytes);
+        if (c.before.contains("link")) {
+            std::filesystem::remove(folder() / "link");
+            std::filesystem::create_hard_link(folder() / "awa", folder() / "link");
+        }
+        const ToolRun run = Tool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+        EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << c.what << "\n"
+                                                                       << run.out << run.err;
+        std::map<std::string, std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+            if (entry.is_regular_file()) {
+                after[entry.path().filename().string()] = ReadBytes(entry.path());
+            }
+        }
+        for (const auto& [name, bytes] : c.after) {
+            EXPECT_EQ(after[name], bytes) << c.what << ": " << name;
+        }
+        // Nothing left behind: only the files named before and after.
+        for (const auto& [name, bytes] : after) {
+            EXPECT_TRUE(c.before.contains(name) || c.after.contains(name))
+                << c.what << ": " << name;
+        }
+    }
+}
+
+TEST_F(ScaleToolTest, AWriteFailureIsReportedAsOne) {
+    WriteBytes(Scale(), kOld);
+    const ToolRun full = Tool({"to-csv", "awa", "-o", "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err.substr(0, full.err.find('\n')),
+              "/dev/full: error: writing failed (no room left, or the device refused it)");
+}
+
+TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
+    // A from-csv that lands after set has read the file and before set holds the lock.
+    WriteBytes(Scale(), kOld);
+    std::optional<FolderLock> lock = FolderLock::Take(folder(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(lock);
+    const pid_t set =
+        Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WriteBytes(folder() / "landed", kNew);
+    std::filesystem::rename(folder() / "landed", Scale());
+    lock.reset();
+    const ToolRun run = Finish(set);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(Scale()), kNew);
+}
+
+TEST_F(ScaleToolTest, ControlCharactersAreFaultsAndNeverReachTheTerminal) {
+    WriteBytes(Scale(),
+               RecordLines({"1", "1", "1", "100", "4\t0", "G", "I", "R", "90", "\x1B[2J", "X"}));
+    const ToolRun check = Tool({"check", "awa"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("awa:5: error: the transport allowance holds a control character"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("awa:10: error: the internal mandate holds a control character"),
+              std::string::npos);
+    const ToolRun show = Tool({"show", "awa", "--job", "1", "--level", "1"});
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.out,
+              "1\t100\tI\t4\xE2\x90\x89"
+              "0\tG\tR\t90\t\xE2\x90\x9B[2J\tX\n");
+}
+
+TEST_F(ScaleToolTest, MisleadingValuesAreWarnedOf) {
+    WriteBytes(Scale(),
+               RecordLines({"1", "1", "1", "100", "373,5", "=1+2", "-", "R", "90", "M", "X"}));
+    const ToolRun check = Tool({"check", "awa"});
+    EXPECT_EQ(check.status, 0);
+    for (const char* line : {"awa:5: warning: the transport allowance has a decimal comma",
+                             "awa:6: warning: the total starts as a formula does",
+                             "awa:7: warning: the increment starts as a formula does"}) {
+        EXPECT_NE(check.out.find(line), std::string::npos) << line << "\n" << check.out;
+    }
+    WriteBytes(folder() / "in.csv", Csv({"x,y,1,1,2,100,\"373,5\",G,I,R,90,M,X"}));
+    const ToolRun from = Tool({"from-csv", "in.csv", "-o", "new"});
+    EXPECT_EQ(from.status, 0);
+    EXPECT_NE(from.err.find("in.csv:2: warning: the transport allowance has a decimal comma"),
+              std::string::npos)
+        << from.err;
+}
+
+TEST_F(ScaleToolTest, MessagesNameTheFileGivenAndShowSaysWhenALevelIsEmpty) {
+    WriteBytes(folder() / "new-scale", kOld + Record("1", "1", "x", "1", "1"));
+    const ToolRun faulty = Tool({"show", "new-scale", "--job", "1", "--level", "1"});
+    EXPECT_EQ(faulty.status, 1);
+    EXPECT_EQ(faulty.err, "new-scale:14: error: the degree is not a number\n");
+    WriteBytes(Scale(), kOld);
+    const ToolRun empty = Tool({"show", "awa", "--job", "1", "--level", "2"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "awa: error: no record of this job and level\n");
+    const ToolRun toStdout = Tool({"to-csv", "awa"});
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_EQ(toStdout.err, "records written: 1\n");
+    EXPECT_TRUE(toStdout.out.starts_with("\xEF\xBB\xBF"));
 }
 
 TEST_F(ScaleToolTest, WrongUseExitsWithTwoAndHelpAndVersionWithZero) {
@@ -333,7 +640,7 @@ TEST_F(ScaleToolTest, DiffTellsTheFaultsOfEitherFileAsCheckDoesAndComparesNothin
     const ToolRun run = Tool({"diff", before.string(), after.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, after.string() + ":3: error: the degree is not a number\n" + after.string() +
-                           ":12: error: the last record is incomplete: 1 of 11 lines\n");
+                           ":12: error: the last record is incomplete: 1 line of 11\n");
     EXPECT_EQ(run.err, "the files were not compared: they have faults (see check)\n");
     const ToolRun missing = Tool({"diff", Path("none"), before.string()});
     EXPECT_EQ(missing.status, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scale/file_io.h"
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
@@ -63,20 +64,35 @@ TEST_F(RecordRewriteTest, RefusesValuesThatWouldBreakTheFile) {
     const struct {
         Field field;
         std::string value;
-        RewriteFault fault;
+        RewriteRefusal refusal;
     } cases[] = {
-        {Field::GrossTotal, "1\r\n2", RewriteFault::LineEndInValue},
-        {Field::BaseSalary, "", RewriteFault::NotANumber},
-        {Field::NetSalary, "5 ريال", RewriteFault::NotANumber},
-        {Field::Increment, "١٥٠", RewriteFault::NotInCodePage},
-        {Field::Degree, "2", RewriteFault::KeyOfRecord},
+        {Field::GrossTotal,
+         "1\r\n2",
+         {RewriteFault::Value, Field::GrossTotal, ValueFault::LineEnd}},
+        {Field::BaseSalary, "", {RewriteFault::Value, Field::BaseSalary, ValueFault::NotANumber}},
+        {Field::NetSalary,
+         "5 ريال",
+         {RewriteFault::Value, Field::NetSalary, ValueFault::NotANumber}},
+        {Field::Increment,
+         "١٥٠",
+         {RewriteFault::Value, Field::Increment, ValueFault::NotInCodePage}},
+        {Field::TransportAllowance,
+         "4\t0",
+         {RewriteFault::Value, Field::TransportAllowance, ValueFault::ControlCharacter}},
+        {Field::InternalMandate,
+         std::string("a\0b", 3),
+         {RewriteFault::Value, Field::InternalMandate, ValueFault::ControlCharacter}},
+        {Field::ExternalMandate,
+         std::string(kLongestLine + 1, '1'),
+         {RewriteFault::Value, Field::ExternalMandate, ValueFault::TooLong}},
+        {Field::Degree, "2", {RewriteFault::KeyOfRecord, Field::Degree}},
     };
     for (const auto& c : cases) {
         NewFieldValues values = kValues;
         values.Set(c.field, c.value);
         const auto error = testing::ProgramRewrite(folder(), 1, 1, 1, values);
-        ASSERT_TRUE(error) << c.value;
-        EXPECT_EQ(*error, RewriteError(RewriteRefusal{c.fault, c.field})) << c.value;
+        ASSERT_TRUE(error) << c.value.substr(0, 10);
+        EXPECT_EQ(*error, RewriteError(c.refusal)) << c.value.substr(0, 10);
         EXPECT_EQ(ReadBytes(scaleFile()), original);
         EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
     }

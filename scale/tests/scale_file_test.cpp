@@ -339,12 +339,15 @@ TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
                                  .line = 12,
                                  .field = Field::BaseSalary,
                                  .linesRead = 3}),
-              "في ملف البيانات awa، السطر 12: السجل الأخير ناقص، فيه 3 من 11 سطرا");
+              "في ملف البيانات awa، السطر 12: السجل الأخير ناقص، فيه 3 أسطر من 11");
     EXPECT_EQ(DescribeScanError(
                   ScanError{.fault = ScanFault::LineTooLong, .line = 7, .field = Field::Increment}),
-              "في ملف البيانات awa، السطر 7: السطر أطول من 1048576 حرف");
+              "في ملف البيانات awa، السطر 7: السطر أطول من 1048576 حرفا");
     EXPECT_EQ(DescribeScanError(ScanError{.fault = ScanFault::Missing}),
-              "تعذر فتح ملف البيانات awa");
+              "ملف البيانات awa: لا ملف بهذا الاسم");
+    EXPECT_EQ(DescribeScanError(ScanError{
+                  .fault = ScanFault::NotANumber, .line = 3, .field = Field::Degree}),
+              "في ملف البيانات awa، السطر 3: الدرجة ليست رقما");
 }
 
 }  // namespace

@@ -335,7 +335,7 @@ class Form1Test : public QObject {
         QCOMPARE(
             f->platform.TakeMessages(),
             (QList<Message>{
-                {"في ملف البيانات awa، السطر 100: السجل الأخير ناقص، فيه 1 من 11 سطرا", "عفوا"}}));
+                {"في ملف البيانات awa، السطر 100: السجل الأخير ناقص، فيه سطر واحد من 11", "عفوا"}}));
         QVERIFY(f->ListRows().isEmpty());
         QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 0);
         f->WriteScale(StandardScale());

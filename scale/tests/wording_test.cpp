@@ -1,0 +1,29 @@
+#include "scale/wording.h"
+
+#include <gtest/gtest.h>
+
+namespace nuvaro {
+namespace {
+
+TEST(CountOfTest, TheCountedNounAgreesWithItsNumber) {
+    const struct {
+        std::size_t count;
+        const char* arabic;
+        const char* english;
+    } cases[] = {
+        {1, "سطر واحد", "1 line"},      {2, "سطران", "2 lines"},
+        {3, "3 أسطر", "3 lines"},       {10, "10 أسطر", "10 lines"},
+        {11, "11 سطرا", "11 lines"},    {99, "99 سطرا", "99 lines"},
+        {100, "100 سطر", "100 lines"},  {102, "102 سطر", "102 lines"},
+        {103, "103 أسطر", "103 lines"}, {0, "0 سطر", "0 lines"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountOf(c.count, CountedNoun::Line, Language::Arabic), c.arabic) << c.count;
+        EXPECT_EQ(CountOf(c.count, CountedNoun::Line, Language::English), c.english) << c.count;
+    }
+    EXPECT_EQ(CountOf(1, CountedNoun::Value, Language::Arabic), "قيمة واحدة");
+    EXPECT_EQ(CountOf(12, CountedNoun::Value, Language::Arabic), "12 قيمة");
+}
+
+}  // namespace
+}  // namespace nuvaro
