@@ -21,11 +21,12 @@ std::string Join(std::initializer_list<std::string_view> pieces) {
 
 std::string Whole(int value) { return std::to_string(value); }
 
-// An amount that can be shown: in figures, in words, and how it was reached.
-SheetLine AmountLine(std::string_view caption, double amount, std::string howReached) {
+// An amount that can be shown: in figures, in words, and its rule in words and figures.
+SheetLine AmountLine(std::string_view caption, double amount, std::string rule,
+                     std::string figures) {
     const std::string figure = AmountText(amount);
     return {std::string(caption), figure + std::string(kRiyal), AmountTextInWords(figure),
-            std::move(howReached)};
+            std::move(rule), std::move(figures)};
 }
 
 SheetLine ServiceLine(ServiceBenefit benefit, double salary, int years, double amount) {
@@ -34,24 +35,25 @@ SheetLine ServiceLine(ServiceBenefit benefit, double salary, int years, double a
     switch (benefit) {
         case ServiceBenefit::Award: {
             const AwardBand& band = AwardBandOf(years);
+            const std::string rate = Whole(band.rate);
             return AmountLine("مكافأة نهاية الخدمة", amount,
-                              Join({Whole(band.rate), " ريال عن كل سنة لمن خدم ", band.words, ": ",
-                                    Whole(years), " × ", Whole(band.rate), " = ", amountFigure}));
+                              Join({rate, " ريال عن كل سنة لمن خدم ", band.words}),
+                              Join({Whole(years), " × ", rate, " = ", amountFigure}));
         }
         case ServiceBenefit::Pension: {
             const std::string divisor = Whole(kPensionDivisor);
-            return AmountLine("المعاش الشهري", amount,
-                              Join({"1/", divisor, " من أصل الراتب عن كل سنة: ", salaryFigure,
-                                    " × ", Whole(years), " ÷ ", divisor, " = ", amountFigure}));
+            return AmountLine(
+                "المعاش الشهري", amount, Join({"1/", divisor, " من أصل الراتب عن كل سنة"}),
+                Join({salaryFigure, " × ", Whole(years), " ÷ ", divisor, " = ", amountFigure}));
         }
         case ServiceBenefit::Liquidation: {
             const LiquidationRule& rule = LiquidationRuleOf(years);
             const std::string divisor = Whole(rule.divisor);
-            return AmountLine(
-                "مبلغ التصفية", amount,
-                Join({"لمن خدم ", rule.words, ": أصل الراتب × 12 ÷ ", divisor, " عن كل سنة",
-                      rule.rounded ? "، مقربا إلى أقرب هللة" : "", ": ", Whole(years), " × (",
-                      salaryFigure, " × 12 ÷ ", divisor, ") = ", amountFigure}));
+            return AmountLine("مبلغ التصفية", amount,
+                              Join({"لمن خدم ", rule.words, ": أصل الراتب × 12 ÷ ", divisor,
+                                    " عن كل سنة", rule.rounded ? "، مقربا إلى أقرب هللة" : ""}),
+                              Join({Whole(years), " × (", salaryFigure, " × 12 ÷ ", divisor,
+                                    ") = ", amountFigure}));
         }
     }
     return {};
@@ -95,30 +97,30 @@ std::optional<std::vector<SheetLine>> ContractStatementLines(std::string_view sa
     const ContractBand& transport = ContractTransportBand(salary);
     const std::string months = AmountText(kHousingMonths);
     std::vector<SheetLine> lines{
-        {"الراتب الشهري", salaryFigure + std::string(kRiyal), AmountTextInWords(salaryFigure), ""},
-        {"نوع العقد", personal ? "عقد شخصي" : "عقد رسمي", "", ""},
-        AmountLine("مبلغ الانتداب", LeadingNumber(mandate.amount),
-                   Join({"لراتب ", mandate.words, ": ", mandate.amount})),
-        AmountLine(
-            "مبلغ بدل السكن", ContractHousing(salary),
-            Join({months, " رواتب: ", months, " × ", salaryFigure, " = ", AmountText(tripled),
-                  tripled < kLeastHousing ? "، وأقله " + AmountText(kLeastHousing) : ""})),
+        {"الراتب الشهري", salaryFigure + std::string(kRiyal), AmountTextInWords(salaryFigure), "",
+         ""},
+        {"نوع العقد", personal ? "عقد شخصي" : "عقد رسمي", "", "", ""},
+        AmountLine("مبلغ الانتداب", LeadingNumber(mandate.amount), Join({"لراتب ", mandate.words}),
+                   ""),
+        AmountLine("مبلغ بدل السكن", ContractHousing(salary),
+                   Join({months, " رواتب، وأقله ", AmountText(kLeastHousing)}),
+                   Join({months, " × ", salaryFigure, " = ", AmountText(tripled)})),
         AmountLine("مبلغ بدل النقل", LeadingNumber(transport.amount),
-                   Join({"لراتب ", transport.words, ": ", transport.amount})),
+                   Join({"لراتب ", transport.words}), ""),
     };
     const auto endOfService = ContractEndOfService(salary, contract, yearsText);
     if (!endOfService) {
-        lines.push_back({"سنوات الخدمة", "لم تحدد", "", ""});
+        lines.push_back({"سنوات الخدمة", "لم تحدد", "", "", ""});
         return lines;
     }
     const double divisor = EndOfServiceDivisor(contract);
-    const double worked = salary / divisor * LeadingNumber(yearsText);
-    lines.push_back({"سنوات الخدمة", std::string(yearsText), "", ""});
-    lines.push_back(AmountLine(
-        "استحقاق نهاية الخدمة", *endOfService,
-        Join({personal ? "نصف" : "ربع", " الراتب عن كل سنة: ", salaryFigure, " ÷ ",
-              AmountText(divisor), " × ", yearsText, " = ", AmountText(worked),
-              worked > kMostEndOfService ? "، وأكثره " + AmountText(kMostEndOfService) : ""})));
+    lines.push_back({"سنوات الخدمة", std::string(yearsText), "", "", ""});
+    lines.push_back(
+        AmountLine("استحقاق نهاية الخدمة", *endOfService,
+                   Join({personal ? "نصف" : "ربع", " الراتب عن كل سنة، وأكثره ",
+                         AmountText(kMostEndOfService)}),
+                   Join({salaryFigure, " ÷ ", AmountText(divisor), " × ", yearsText, " = ",
+                         AmountText(salary / divisor * LeadingNumber(yearsText))})));
     return lines;
 }
 

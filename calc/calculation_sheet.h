@@ -10,12 +10,13 @@
 namespace nuvaro {
 
 /// @brief One line of a statement: a caption, its value, under an amount the amount in words
-/// ("فقط … ريال لا غير"), and under a worked-out amount how it was reached.
+/// ("فقط … ريال لا غير"), and under a worked-out amount its rule in words and in figures.
 struct SheetLine {
     std::string caption;
     std::string value;
     std::string inWords;
-    std::string howReached;
+    std::string rule;
+    std::string figures;
 };
 
 /// @brief "فقط … ريال لا غير" of a text that is an amount and nothing else; empty for any other

@@ -144,44 +144,76 @@ bool PaintStatement(QPagedPaintDevice& device, const StatementPage& statement,
     painter.setFont(PageFont(11));
     const qreal rowHeight = painter.fontMetrics().height() * 1.6;
     const qreal blank = painter.fontMetrics().horizontalAdvance(u' ');
-    // The captions stand in one column at the right edge, as wide as the widest, and each
-    // value right beside its own, as the boxes stand beside theirs in the window.
-    qreal captionWidth = 0;
-    for (const StatementDetail& detail : statement.details) {
-        captionWidth = std::max<qreal>(
-            captionWidth, painter.fontMetrics().horizontalAdvance(detail.caption.text));
-    }
     const qreal indent = blank * 4;
-    captionWidth += blank * 2;
-    const qreal valueWidth = page.width() / 3;
-    QString group;
-    for (const StatementDetail& detail : statement.details) {
-        if (detail.caption.group != group) {
-            group = detail.caption.group;
-            if (!group.isEmpty()) {
-                painter.setFont(PageFont(11, true));
-                PaintCell(painter, QRectF(page.left(), top, page.width(), rowHeight), group,
-                          Qt::AlignRight);
-                painter.setFont(PageFont(11));
-                top += rowHeight;
-            }
+    // A line under a value: its words or its rule, in a smaller hand, from the value's edge to
+    // the page's and on over as many lines as it takes.
+    const auto paintUnder = [&](const QString& text, qreal right) {
+        if (text.isEmpty()) return;
+        painter.setFont(PageFont(9));
+        QTextOption option(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+        option.setTextDirection(Qt::RightToLeft);
+        option.setWrapMode(QTextOption::WordWrap);
+        const QRectF box(page.left(), top, right - page.left(), page.bottom() - top);
+        const qreal height = std::max(painter.boundingRect(box, text, option).height(),
+                                      painter.fontMetrics().height() * 1.0);
+        painter.drawText(box, text, option);
+        painter.setFont(PageFont(11));
+        top += height + painter.fontMetrics().height() * 0.3;
+    };
+    // The captions of a part stand in one column at the right edge, as wide as the widest,
+    // and each value right beside its own, as the boxes stand beside theirs in the window.
+    const auto paintLines = [&](const QList<StatementDetail>& lines) {
+        qreal captionWidth = 0;
+        for (const StatementDetail& detail : lines) {
+            captionWidth = std::max<qreal>(
+                captionWidth, painter.fontMetrics().horizontalAdvance(detail.caption.text));
         }
-        const qreal right = page.right() - (group.isEmpty() ? 0 : indent);
-        const QRectF caption(right - captionWidth, top, captionWidth, rowHeight);
-        PaintCell(painter, caption, detail.caption.text, Qt::AlignRight);
-        PaintCell(painter, QRectF(caption.left() - valueWidth, top, valueWidth, rowHeight),
-                  detail.value, Qt::AlignRight);
-        top += rowHeight;
-    }
-    if (!statement.resultHeading.isEmpty()) {
+        captionWidth += blank * 2;
+        const qreal valueWidth = page.width() / 3;
+        QString group;
+        for (const StatementDetail& detail : lines) {
+            if (detail.caption.group != group) {
+                group = detail.caption.group;
+                if (!group.isEmpty()) {
+                    painter.setFont(PageFont(11, true));
+                    PaintCell(painter, QRectF(page.left(), top, page.width(), rowHeight), group,
+                              Qt::AlignRight);
+                    painter.setFont(PageFont(11));
+                    top += rowHeight;
+                }
+            }
+            const qreal right = page.right() - (group.isEmpty() ? 0 : indent);
+            const QRectF caption(right - captionWidth, top, captionWidth, rowHeight);
+            PaintCell(painter, caption, detail.caption.text, Qt::AlignRight);
+            PaintCell(painter, QRectF(caption.left() - valueWidth, top, valueWidth, rowHeight),
+                      detail.value, Qt::AlignRight);
+            top += rowHeight;
+            paintUnder(detail.inWords, caption.left());
+            paintUnder(detail.rule, caption.left());
+            paintUnder(detail.figures, caption.left());
+        }
+    };
+    const auto paintHeading = [&](const QString& heading) {
         top += rowHeight;
         painter.setFont(PageFont(12, true));
-        painter.drawText(QRectF(page.left(), top, page.width(), rowHeight), statement.resultHeading,
+        painter.drawText(QRectF(page.left(), top, page.width(), rowHeight), heading,
                          RightToLeft(Qt::AlignRight));
         top += rowHeight;
         painter.setFont(PageFont(11));
-        painter.drawText(QRectF(page.left(), top, page.width(), rowHeight * 3),
-                         statement.resultSentence, RightToLeft(Qt::AlignRight));
+    };
+    paintLines(statement.details);
+    if (!statement.resultHeading.isEmpty()) {
+        paintHeading(statement.resultHeading);
+        const QRectF sentence(page.left(), top, page.width(), rowHeight * 3);
+        top += painter.boundingRect(sentence, statement.resultSentence, RightToLeft(Qt::AlignRight))
+                   .height();
+        painter.drawText(sentence, statement.resultSentence, RightToLeft(Qt::AlignRight));
+    }
+    if (!statement.calculation.isEmpty()) {
+        paintHeading(QStringLiteral("طريقة الحساب"));
+        paintLines(statement.calculation);
+        top += rowHeight / 2;
+        paintUnder(statement.source, page.right());
     }
     PaintFooter(painter, page, footer, 1, 1);
     return painter.end();

@@ -35,24 +35,32 @@ bool PaintScaleList(QPagedPaintDevice& device, const QString& heading,
                     const QList<PageCaption>& captions, const LevelRows& rows,
                     const PageFooter& footer);
 
-/// @brief One detail box of a statement: its caption and the value beside it.
+/// @brief One line of a statement: its caption and the value beside it, and under the value
+/// the amount in words ("فقط … ريال لا غير") and the rule it came from, in words and in
+/// figures, where it has them.
 struct StatementDetail {
     PageCaption caption;
     QString value;
+    QString inWords = {};
+    QString rule = {};
+    QString figures = {};
 };
 
 /// @brief What a statement page shows: the heading, the detail boxes in the window's order,
-/// and, where a calculation was made, its heading and its sentence.
+/// and, where a calculation was made, its heading, its sentence and how it was reached: the
+/// lines of the calculation sheet and where its figures came from.
 struct StatementPage {
     QString heading;
     QList<StatementDetail> details;
-    QString resultHeading;
-    QString resultSentence;
+    QString resultHeading = {};
+    QString resultSentence = {};
+    QList<StatementDetail> calculation = {};
+    QString source = {};
 };
 
 /// @brief A statement on one A4 page: the heading, each detail's value right beside its
-/// caption as in the window, the result, and the footer. False when the device could not be
-/// painted on.
+/// caption as in the window with its words and its rule under it, the result, the
+/// calculation sheet, and the footer. False when the device could not be painted on.
 bool PaintStatement(QPagedPaintDevice& device, const StatementPage& statement,
                     const PageFooter& footer);
 

@@ -18,4 +18,8 @@ inline std::filesystem::path ToPath(const QString& folder) {
     return std::filesystem::path(folder.toStdU16String());
 }
 
+inline QString FromPath(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
 }  // namespace nuvaro

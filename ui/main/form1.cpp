@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "calc/calculation_sheet.h"
 #include "calc/numbers.h"
 #include "calc/service_benefits.h"
 #include "scale/catalogue.h"
@@ -469,6 +470,7 @@ void Form1::ShowScanError(const ScanError& error) {
 
 bool Form1::RowOnShow(const QString& refusal) {
     m_ui->Label29->setText(ToQString(CalculatorPrompt(ToUtf8(m_ui->Label6->text()))));
+    m_calculation.reset();
     OfferStatementToKeyboard();
     if (!m_ui->Text1->text().isEmpty()) return true;
     m_platform.ShowMessage(refusal.isEmpty() ? m_ui->Label29->text() : refusal, kSorry);
@@ -481,6 +483,22 @@ void Form1::ShowResult(const QString& heading, const QColor& colour, const QStri
     SetColour(m_ui->Label29, QPalette::WindowText, colour);
     m_ui->Label29->setText(sentence);
     OfferStatementToKeyboard();
+}
+
+void Form1::RememberCalculation(ServiceBenefit benefit, double salary, int years) {
+    const QString scaleFile = FromPath(ScaleFilePath(ToPath(m_platform.ProgramFolder())));
+    m_calculation = ShownCalculation{
+        .benefit = benefit,
+        .salary = salary,
+        .years = years,
+        .job = m_ui->Combo3->currentText(),
+        .levelCaption = m_ui->Label6->text(),
+        .level = m_ui->Combo1->currentText(),
+        .degree = m_ui->Text6->text(),
+        .salaryText = m_ui->Text14->text(),
+        .scaleFile = scaleFile,
+        .scaleModified = QFileInfo(scaleFile).lastModified(),
+    };
 }
 
 bool Form1::ShowAmount(QLineEdit* box, double amount) {
@@ -499,6 +517,7 @@ void Form1::CalculateAward() {
     const QString yearsText = m_ui->Combo6->currentText();
     const int years = yearsText.toInt();
     m_ui->Text8->setText(ToQString(AmountText(ServiceAward(years))));
+    RememberCalculation(ServiceBenefit::Award, 0, years);
     ShowResult(
         QStringLiteral("نهاية الخدمة"), colours::kTeal,
         ToQString(AwardSentence(ToUtf8(m_ui->Text8->text()), ToUtf8(m_ui->Combo3->currentText()),
@@ -510,6 +529,7 @@ void Form1::CalculatePension() {
     const QString yearsText = m_ui->Combo7->currentText();
     const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
     if (!ShowAmount(m_ui->Text10, RetirementPension(salary, yearsText.toInt()))) return;
+    RememberCalculation(ServiceBenefit::Pension, salary, yearsText.toInt());
     ShowResult(
         QStringLiteral("التقاعد"), colours::kMagenta,
         ToQString(PensionSentence(ToUtf8(m_ui->Text10->text()), ToUtf8(m_ui->Combo3->currentText()),
@@ -522,6 +542,7 @@ void Form1::CalculateLiquidation() {
     const int years = yearsText.toInt();
     const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
     if (!ShowAmount(m_ui->Text11, LiquidationAmount(salary, years))) return;
+    RememberCalculation(ServiceBenefit::Liquidation, salary, years);
     ShowResult(QStringLiteral("التصفية"), colours::kDarkBlue,
                ToQString(LiquidationSentence(ToUtf8(m_ui->Text11->text()),
                                              ToUtf8(m_ui->Combo3->currentText()), ToUtf8(yearsText),
@@ -619,12 +640,53 @@ bool Form1::PaintShownStatement(QPagedPaintDevice& device) const {
                             .details = {},
                             .resultHeading = m_ui->Label28->text(),
                             .resultSentence = m_ui->Label29->text()};
+    // The searches by salary show the degree in the first box, which is no amount.
+    const bool degreeFirst = ChosenSearchKey() != SearchKey::Degree;
     for (const auto& [box, field] : DetailBoxes()) {
         const bool mandate = field == Field::InternalMandate || field == Field::ExternalMandate;
+        const bool amount = !(degreeFirst && box == m_ui->Text1);
         statement.details.append(
-            {{box->accessibleName(), mandate ? m_ui->Label31->text() : QString()}, box->text()});
+            {{box->accessibleName(), mandate ? m_ui->Label31->text() : QString()},
+             box->text(),
+             amount ? ToQString(AmountTextInWords(ToUtf8(box->text()))) : QString()});
+    }
+    statement.calculation = CalculationSheet();
+    if (m_calculation) {
+        // A path and a date read left to right inside the Arabic sentence.
+        const auto leftToRight = [](const QString& text) {
+            return QChar(0x2066) + text + QChar(0x2069);
+        };
+        statement.source =
+            QStringLiteral("مصدر الأرقام: ملف البيانات ") +
+            leftToRight(QDir::toNativeSeparators(m_calculation->scaleFile)) +
+            QStringLiteral("، آخر تعديل له ") +
+            leftToRight(m_calculation->scaleModified.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     }
     return PaintStatement(device, statement, Footer());
+}
+
+QList<StatementDetail> Form1::CalculationSheet() const {
+    if (!m_calculation) return {};
+    const ShownCalculation& shown = *m_calculation;
+    const auto result = ServiceCalculationLine(shown.benefit, shown.salary, shown.years);
+    if (!result) return {};
+    const QString riyal = QStringLiteral(" ريال");
+    QList<StatementDetail> lines{{{QStringLiteral("الوظيفة"), {}}, shown.job},
+                                 {{shown.levelCaption, {}}, shown.level},
+                                 {{QStringLiteral("الدرجة"), {}}, shown.degree}};
+    // The award does not depend on the salary.
+    if (shown.benefit != ServiceBenefit::Award) {
+        lines.append({{QStringLiteral("أصل الراتب من السلم"), {}},
+                      shown.salaryText + riyal,
+                      ToQString(AmountTextInWords(ToUtf8(shown.salaryText)))});
+    }
+    lines.append({{QStringLiteral("سنوات الخدمة"), {}}, QString::number(shown.years)});
+    lines.append({{ToQString(result->caption), {}},
+                  ToQString(result->value),
+                  ToQString(result->inWords),
+                  ToQString(result->rule),
+                  ToQString(result->figures)});
+    return lines;
 }
 
 void Form1::SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -30,14 +31,31 @@ class LevelRows;
 struct ScaleRecord;
 struct PageFooter;
 struct PageCaption;
+struct StatementDetail;
 struct ScanError;
 enum class ExportVariant;
+enum class ServiceBenefit;
 
 /// @brief What the user has chosen: set by the job and level picks and by the lookups.
 struct SelectionState {
     std::int16_t SelectedJob = 0;
     std::int16_t SelectedLevel = 0;
     std::int16_t SelectedDegree = 0;
+};
+
+/// @brief What a calculator worked from, as the screen showed it, kept for the statement of
+/// its result.
+struct ShownCalculation {
+    ServiceBenefit benefit;
+    double salary = 0;
+    int years = 0;
+    QString job;
+    QString levelCaption;
+    QString level;
+    QString degree;
+    QString salaryText;
+    QString scaleFile;
+    QDateTime scaleModified;
 };
 
 /// @brief The main window: the scale browser and the service-benefit calculators.
@@ -102,6 +120,7 @@ class Form1 final : public QWidget {
     /// refused with a message.
     bool ShowAmount(QLineEdit* box, double amount);
     void ShowResult(const QString& heading, const QColor& colour, const QString& sentence);
+    void RememberCalculation(ServiceBenefit benefit, double salary, int years);
 
     // Export, copy, print and rewrite
     QList<PageCaption> ListCaptions() const;
@@ -114,6 +133,8 @@ class Form1 final : public QWidget {
     PageFooter Footer() const;
     bool PaintList(QPagedPaintDevice& device) const;
     bool PaintShownStatement(QPagedPaintDevice& device) const;
+    /// How the result on show was reached, line by line; none without a calculation.
+    QList<StatementDetail> CalculationSheet() const;
     QString StatementName() const;
     void SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const);
     void Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const);
@@ -140,6 +161,8 @@ class Form1 final : public QWidget {
     // True while the detail boxes hold the record a lookup by degree found, the one state in
     // which they can be written back to the scale file.
     bool m_degreeRecordOnShow = false;
+    // The calculation whose result the result panel shows.
+    std::optional<ShownCalculation> m_calculation;
 };
 
 }  // namespace nuvaro

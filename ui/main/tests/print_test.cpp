@@ -233,12 +233,89 @@ class PrintTest : public QObject {
         for (const auto& [caption, value] : details) {
             const QString line = LineWith(pages[0], caption).trimmed();
             QVERIFY2(line.contains(value) && line.size() < caption.size() + value.size() + 12,
-                     qPrintable(pages[0]));
+                     qPrintable(caption + ": " + line));
         }
         QVERIFY2(LineAbove(pages[0], "داخلي").contains("الانتداب"), qPrintable(pages[0]));
         QVERIFY2(InOrder(pages[0], {"الراتب", "خارجي", "التقاعد", "2075"}), qPrintable(pages[0]));
         QVERIFY2(CountsPage(pages[0], 1, 1), qPrintable(pages[0]));
         QVERIFY2(pages[0].contains(QStringLiteral("الراتب الشهري لـمعلم")), qPrintable(pages[0]));
+    }
+
+    void aStatementShowsHowItsAmountWasReached_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<bool>("salaryIsAnInput");
+        // pdftotext lays each line out left to right, so figures read from the result back.
+        QTest::newRow("pension") << "Combo7"
+                                 << "20"
+                                 << QStringList{"المعاش الشهري",
+                                                "فقط ألفان وخمسة وسبعون ريال لا غير", "1/40",
+                                                "من أصل الراتب عن كل سنة", "2075 = 40 ÷ 20 × 4150"}
+                                 << true;
+        QTest::newRow("award") << "Combo6"
+                               << "12"
+                               << QStringList{"مكافأة نهاية الخدمة",
+                                              "فقط ثمانية آلاف وأربعمائة ريال لا غير",
+                                              "ريال عن كل سنة لمن خدم من", "15", "8400 = 700 × 12"}
+                               << false;
+        QTest::newRow("liquidation")
+            << "Combo8"
+            << "3"
+            << QStringList{"مبلغ التصفية", "فقط ثلاثة عشر ألفا وخمسمائة وواحد وثمانون و", "82/100",
+                           "مقربا إلى أقرب هللة", "13581.82 = (11 ÷ 12 × 4150) × 3"}
+            << true;
+    }
+    void aStatementShowsHowItsAmountWasReached() {
+        QFETCH(QString, list);
+        QFETCH(QString, years);
+        QFETCH(QStringList, pieces);
+        QFETCH(bool, salaryIsAnInput);
+        f->WriteScale(StandardScale());
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo2", "2"));
+        QVERIFY(f->Pick(list.toLatin1().constData(), years.toLatin1().constData()));
+        Action("SaveStatementPdf")->trigger();
+        QCOMPARE(f->platform.TakeMessages().size(), 1);
+        const QStringList pages = PdfPages(Exported("معلمي المستوى الأول الدرجة 2.pdf"));
+        QCOMPARE(pages.size(), 1);
+        const QString& page = pages[0];
+        // Every amount of the record has its words under it.
+        QVERIFY2(LineAbove(page, "فقط أربعة آلاف ومائة وخمسون ريال لا غير").contains("الراتب"),
+                 qPrintable(page));
+        QVERIFY2(LineAbove(page, "فقط ثلاثة آلاف وتسعمائة وأربعون ريال لا غير").contains("3940"),
+                 qPrintable(page));
+        QVERIFY2(InOrder(page, {"طريقة الحساب", "معلم", "الوظيفة", "الأول", "المستوى", "2",
+                                "الدرجة", years, "سنوات الخدمة"}),
+                 qPrintable(page));
+        QCOMPARE(page.contains(QStringLiteral("أصل الراتب من السلم")), salaryIsAnInput);
+        const QString sheet = page.mid(page.indexOf(QStringLiteral("طريقة الحساب")));
+        for (const QString& piece : pieces) {
+            QVERIFY2(sheet.contains(piece), qPrintable(piece + QStringLiteral("\n") + sheet));
+        }
+        const QString scale = f->platform.ProgramFolder() + QStringLiteral("/awa");
+        QVERIFY2(InOrder(page, {"مصدر الأرقام", "ملف البيانات", QDir::toNativeSeparators(scale),
+                                "آخر تعديل له",
+                                QFileInfo(scale).lastModified().toString("yyyy-MM-dd hh:mm")}),
+                 qPrintable(page));
+    }
+
+    void aStatementWithoutACalculationHasNoSheet() {
+        f->WriteScale(StandardScale());
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo2", "1"));
+        Action("SaveStatementPdf")->trigger();
+        QCOMPARE(f->platform.TakeMessages().size(), 1);
+        const QString page = PdfPages(Exported("معلمي المستوى الأول الدرجة 1.pdf")).value(0);
+        QVERIFY2(page.contains(QStringLiteral("فقط أربعة آلاف ريال لا غير")), qPrintable(page));
+        QVERIFY2(!page.contains(QStringLiteral("طريقة الحساب")), qPrintable(page));
+        QVERIFY2(!page.contains(QStringLiteral("مصدر الأرقام")), qPrintable(page));
     }
 
     void printingGoesThroughThePlatform() {
