@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <vector>
 
 #include "scale/queries.h"
@@ -166,6 +168,26 @@ TEST(RewriteSharingTest, TheNewFileKeepsTheModeAndAReadOnlyFileIsRefused) {
     EXPECT_EQ(ReadBytes(scaleFile), before);
     EXPECT_EQ(ModeOf(scaleFile), 0444u);
     EXPECT_FALSE(fs::exists(folder.path() / "2.txt"));
+}
+
+TEST(RewriteSharingTest, EveryWriterKeepsTheExtendedAttributes) {
+    TempFolder folder;
+    const auto scaleFile = ScaleFilePath(folder.path());
+    WriteBytes(scaleFile, Degrees(2));
+    constexpr std::string_view kValue = "kept";
+    if (::setxattr(scaleFile.c_str(), "user.nuvaro", kValue.data(), kValue.size(), 0) != 0) {
+        GTEST_SKIP() << "this file system holds no extended attributes";
+    }
+    const auto attribute = [&] {
+        std::string value(16, '\0');
+        const ssize_t size =
+            ::getxattr(scaleFile.c_str(), "user.nuvaro", value.data(), value.size());
+        return size < 0 ? std::string() : value.substr(0, static_cast<std::size_t>(size));
+    };
+    ASSERT_FALSE(testing::ProgramRewrite(folder.path(), 1, 1, 1, kValues));
+    EXPECT_EQ(attribute(), kValue);
+    ASSERT_FALSE(RewriteRecord(scaleFile, 1, 1, 2, kValues, {}).error);
+    EXPECT_EQ(attribute(), kValue);
 }
 
 TEST(RewriteSharingTest, PipesAndDevicesAreNeverReadAsAScaleFile) {
