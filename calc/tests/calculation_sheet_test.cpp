@@ -9,7 +9,8 @@ namespace nuvaro {
 namespace {
 
 TEST(CalculationSheetTest, EachCalculatorTellsItsRuleAsItAppliesIt) {
-    const struct {
+    // The cases' fields in the order a reader takes them, not the one that packs them best.
+    const struct {  // NOLINT(clang-analyzer-optin.performance.Padding)
         ServiceBenefit benefit;
         double salary;
         int years;
