@@ -345,8 +345,8 @@ TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
               "في ملف البيانات awa، السطر 7: السطر أطول من 1048576 حرفا");
     EXPECT_EQ(DescribeScanError(ScanError{.fault = ScanFault::Missing}),
               "ملف البيانات awa: لا ملف بهذا الاسم");
-    EXPECT_EQ(DescribeScanError(ScanError{
-                  .fault = ScanFault::NotANumber, .line = 3, .field = Field::Degree}),
+    EXPECT_EQ(DescribeScanError(
+                  ScanError{.fault = ScanFault::NotANumber, .line = 3, .field = Field::Degree}),
               "في ملف البيانات awa، السطر 3: الدرجة ليست رقما");
 }
 

@@ -332,10 +332,10 @@ class Form1Test : public QObject {
         WriteFile(f->ScaleFile(), ScaleBytes(StandardScale()) + "1\r\n");
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(f->Pick("Combo1", "الأول"));
-        QCOMPARE(
-            f->platform.TakeMessages(),
-            (QList<Message>{
-                {"في ملف البيانات awa، السطر 100: السجل الأخير ناقص، فيه سطر واحد من 11", "عفوا"}}));
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{
+                     {"في ملف البيانات awa، السطر 100: السجل الأخير ناقص، فيه سطر واحد من 11",
+                      "عفوا"}}));
         QVERIFY(f->ListRows().isEmpty());
         QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 0);
         f->WriteScale(StandardScale());
