@@ -79,6 +79,12 @@ inline QByteArray ScaleBytes(const QList<FixtureRecord>& records) {
     return QByteArray::fromStdString(bytes);
 }
 
+/// The whole file, or nothing where it cannot be read.
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write fixture");

@@ -1,9 +1,8 @@
 #include "ui/main/form1.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QListView>
 #include <QMenu>
 #include <QPdfWriter>
@@ -14,6 +13,7 @@
 #include "calc/numbers.h"
 #include "calc/service_benefits.h"
 #include "scale/catalogue.h"
+#include "scale/list_export.h"
 #include "scale/queries.h"
 #include "scale/record_rewrite.h"
 #include "ui/common/colours.h"
@@ -564,12 +564,12 @@ QList<PageCaption> Form1::ListCaptions() const {
 }
 
 QString Form1::ListExportText(ExportVariant variant) const {
-    QStringList captions;
-    for (const PageCaption& caption : ListCaptions()) captions << caption.text;
-    QStringList rows;
-    const QAbstractItemModel* list = m_ui->List1->model();
-    for (int i = 0; i < list->rowCount(); ++i) rows << list->index(i, 0).data().toString();
-    return ExportText(m_ui->Label14->text(), captions, rows, variant);
+    std::vector<std::string> captions;
+    for (const PageCaption& caption : ListCaptions()) captions.push_back(ToUtf8(caption.text));
+    // The level's own rows, the ones the list shows.
+    static const LevelRows kNoRows;
+    return ToQString(
+        ExportText(ToUtf8(m_ui->Label14->text()), captions, m_level ? *m_level : kNoRows, variant));
 }
 
 std::optional<QString> Form1::ExportPath(const QString& name, const QString& extension) {
@@ -579,7 +579,7 @@ std::optional<QString> Form1::ExportPath(const QString& name, const QString& ext
         return std::nullopt;
     }
     // The typed name must not lead the file out of the export folder, nor fail on Windows.
-    if (!IsPlainFileName(name)) {
+    if (!IsPlainFileName(ToUtf8(name))) {
         m_platform.ShowMessage(
             QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / \\ : * ? \" < > | وليس اسم "
                            "جهاز مثل CON أو NUL"),
@@ -596,34 +596,26 @@ std::optional<QString> Form1::ExportPath(const QString& name, const QString& ext
     return QDir(folder).filePath(name + extension);
 }
 
+bool Form1::SaveExport(const QString& path, const QByteArray& bytes) {
+    const auto fault = WriteExportFile(
+        ToPath(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (fault) m_platform.ShowMessage(DescribeExportFault(*fault, path), kSorry);
+    return !fault;
+}
+
 void Form1::WriteListToFile() {
     const QString name = m_ui->Text7->text();
-    const auto exportPath = ExportPath(name, QStringLiteral(".txt"));
-    if (!exportPath) return;
-    const QString& path = *exportPath;
-    const QByteArray bytes =
-        ExportFileBytes(ListExportText(ExportVariant::File) + QStringLiteral("\r\n"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return m_platform.ShowMessage(
-            QStringLiteral("تعذر إنشاء الملف ") + QDir::toNativeSeparators(path), kSorry);
+    const auto path = ExportPath(name, QStringLiteral(".txt"));
+    if (!path || !SaveExport(*path, ExportFileBytes(ListExportText(ExportVariant::File) +
+                                                    QStringLiteral("\r\n")))) {
+        return;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        file.remove();
-        return m_platform.ShowMessage(
-            QStringLiteral("تعذرت الكتابة في الملف ") + QDir::toNativeSeparators(path), kSorry);
-    }
-    // The established confirmation names drive C, wherever the documents folder lies.
+    // The file is whole under its name before anything says so. The established confirmation
+    // names drive C, wherever the documents folder lies.
     m_platform.ShowMessage(
         QStringLiteral("تم الكتابة إلى ملف باسم ") + name + QStringLiteral(" على محرك السي"),
         ApplicationTitle());
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        return m_platform.ShowMessage(
-            QStringLiteral("تعذرت الكتابة في الملف ") + QDir::toNativeSeparators(path), kSorry);
-    }
-    m_platform.OpenWithShell(QUrl::fromLocalFile(path));
+    m_platform.OpenWithShell(QUrl::fromLocalFile(*path));
 }
 
 PageFooter Form1::Footer() const { return {QStringLiteral("نوفارو"), QDate::currentDate()}; }
@@ -692,19 +684,21 @@ QList<StatementDetail> Form1::CalculationSheet() const {
 void Form1::SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const) {
     const auto path = ExportPath(name, QStringLiteral(".pdf"));
     if (!path) return;
-    QFile::remove(*path);
+    // The pages are painted whole in memory, then saved as the text export is.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    bool painted = false;
     {
-        QPdfWriter writer(*path);
+        QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("نوفارو"));
         writer.setTitle(name);
-        (this->*paint)(writer);
+        painted = (this->*paint)(writer);
     }
-    // QPdfWriter tells of no failure: the file it leaves is the proof.
-    if (QFileInfo(*path).size() == 0) {
-        QFile::remove(*path);
-        return m_platform.ShowMessage(
-            QStringLiteral("تعذر إنشاء الملف ") + QDir::toNativeSeparators(*path), kSorry);
+    if (!painted || pdf.isEmpty()) {
+        return m_platform.ShowMessage(DescribeExportFault(ExportFault::CannotWrite, *path), kSorry);
     }
+    if (!SaveExport(*path, pdf)) return;
     m_platform.ShowMessage(
         QStringLiteral("تم حفظ ملف PDF باسم ") + name + QStringLiteral(" في مجلد المستندات"),
         ApplicationTitle());

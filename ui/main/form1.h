@@ -138,6 +138,8 @@ class Form1 final : public QWidget {
     QString StatementName() const;
     void SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const);
     void Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const);
+    /// Puts the bytes under the export's path; false, with the message said, when it failed.
+    bool SaveExport(const QString& path, const QByteArray& bytes);
     void WriteListToFile();
     void CopyList();
     void RewriteShownRecord();

@@ -2,23 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 namespace nuvaro {
 
-enum class ExportVariant { File, Clipboard };
-
-/// @brief The shown scale as text: the title between parentheses, 41 hyphens, an empty line,
-/// the nine column captions each followed by its separator, and the list rows, every line
-/// ended by CR LF. The file separates the captions by TABs, the clipboard by blanks.
-QString ExportText(const QString& title, const QStringList& captions, const QStringList& rows,
-                   ExportVariant variant);
+enum class ExportFault;
 
 /// @brief The bytes of the export file: the system's 8-bit code page on Windows (Windows-1256
 /// on an Arabic system), UTF-8 elsewhere.
 QByteArray ExportFileBytes(const QString& text);
 
-/// @brief Whether a typed export name stays a plain file name inside the export folder.
-bool IsPlainFileName(const QString& name);
+/// @brief Why an export file was not saved, in words for the user, naming its path.
+QString DescribeExportFault(ExportFault fault, const QString& path);
 
 }  // namespace nuvaro

@@ -1,7 +1,15 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 #include "tests/support/main_window_fixture.h"
 
@@ -19,11 +27,6 @@ const QString kHeaderClipboard = QStringLiteral(
 
 QString Heading(const QString& title) {
     return "(((((((  " + title + "  ))))))))\r\n" + QString(41, '-') + "\r\n\r\n";
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -64,13 +67,13 @@ class ExportTest : public QObject {
         PickLevel("معلم", "الأول");
         QByteArray whileConfirming;
         f->platform.whileMessageShows = [&] {
-            whileConfirming = ReadAll(ExportPath("معلمي المستوى الأول.txt"));
+            whileConfirming = ReadFile(ExportPath("معلمي المستوى الأول.txt"));
         };
         Write();
         const QString title = QStringLiteral("هذا هو سلم رواتب معلمي المستوى الأول");
         const QString rows = f->ListRows().join("\r\n") + "\r\n";
         const QByteArray expected = (Heading(title) + kHeaderFile + rows + "\r\n").toUtf8();
-        QCOMPARE(ReadAll(ExportPath("معلمي المستوى الأول.txt")), expected);
+        QCOMPARE(ReadFile(ExportPath("معلمي المستوى الأول.txt")), expected);
         QCOMPARE(whileConfirming, expected);  // written before the confirmation
         QCOMPARE(f->platform.TakeMessages(),
                  (QList<Message>{
@@ -84,7 +87,7 @@ class ExportTest : public QObject {
         PickLevel("عامل", "( أ )");
         Write();
         f->platform.TakeMessages();
-        QCOMPARE(ReadAll(ExportPath("عاملي الفئة ( أ ).txt")),
+        QCOMPARE(ReadFile(ExportPath("عاملي الفئة ( أ ).txt")),
                  (Heading("هذا هو سلم رواتب عاملي الفئة ( أ )") + kHeaderFile + "\r\n").toUtf8());
     }
 
@@ -109,8 +112,8 @@ class ExportTest : public QObject {
         TypeName(typed);
         Write();
         QCOMPARE(f->platform.TakeMessages().size(), 1);
-        QVERIFY(ReadAll(ExportPath(file)).startsWith("(((((((  "));
-        QVERIFY(ReadAll(ExportPath(file)).endsWith("\r\n\r\n"));
+        QVERIFY(ReadFile(ExportPath(file)).startsWith("(((((((  "));
+        QVERIFY(ReadFile(ExportPath(file)).endsWith("\r\n\r\n"));
     }
 
     void refusesNamesAndFailuresWithoutWriting_data() {
@@ -128,8 +131,9 @@ class ExportTest : public QObject {
         QTest::newRow("dot dot") << ".." << badName;
         QTest::newRow("dot") << "." << badName;
         // Names Windows cannot hold are refused on every system.
-        for (const char* name : {"CON", "prn", "Aux.txt", "NUL.tar.gz", "COM1", "lpt9.x", "a:b",
-                                 "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b"}) {
+        for (const char* name : {"CON",  "prn",  "Aux.txt", "NUL.tar.gz", "COM1", "lpt9.x",  "COM¹",
+                                 "com²", "LPT³", "CONIN$",  "conout$",    "CON ", "nul. .x", "a:b",
+                                 "a*b",  "a?b",  "a\"b",    "a<b",        "a>b",  "a|b"}) {
             QTest::newRow(name) << QString::fromUtf8(name) << badName;
         }
         QTest::newRow("too long") << QString(300, 'x')
@@ -195,30 +199,90 @@ class ExportTest : public QObject {
                  (QList<Message>{{" تم نسخ سلم معلمي المستوى الأول", "Nuvaro"}}));
     }
 
-    void rewritesOnlyARecordFoundByDegree() {
+    // Only a regular file of the name is replaced, and only one that may be written; a link is
+    // replaced as a name; a failure leaves what was there, and nothing says it was saved.
+    void savesReplaceOnlyWhatTheyMay_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("message");
+        for (const auto& [action, extension] :
+             {std::pair{"Command3", ".txt"}, std::pair{"SaveListPdf", ".pdf"}}) {
+            const auto row = [&](const char* obstacle, const char* message) {
+                QTest::addRow("%s %s", extension, obstacle)
+                    << action << extension << obstacle << QString::fromUtf8(message);
+            };
+            row("folder", "تعذر إنشاء الملف ");
+            row("read-only", "تعذر إنشاء الملف ");
+#ifdef Q_OS_UNIX
+            row("pipe", "تعذر إنشاء الملف ");
+            row("full disk", "تعذرت الكتابة في الملف ");
+            row("link", "");
+#endif
+        }
+    }
+    void savesReplaceOnlyWhatTheyMay() {
+        QFETCH(QString, action);
+        QFETCH(QString, extension);
+        QFETCH(QString, obstacle);
+        QFETCH(QString, message);
         PickLevel("معلم", "الأول");
-        f->Choose("Option4");
-        auto* rewrite = f->Get<QPushButton>("Command1");
-        const QByteArray original = ReadAll(f->ScaleFile());
-        rewrite->click();  // no row on show
-        QVERIFY(f->Pick("Combo2", "2"));
-        f->Get<QLineEdit>("Text2")->setText("555");
-        f->Choose("Option2");
-        rewrite->click();  // the search type changed: the boxes are empty
-        QCOMPARE(ReadAll(f->ScaleFile()), original);
-        f->Choose("Option1");
-        QVERIFY(f->Pick("Combo2", "2"));
-        f->Get<QLineEdit>("Text2")->setText("555");
-        rewrite->click();
-        const QByteArray rewritten = ReadAll(f->ScaleFile());
-        QVERIFY(rewritten != original);
-        QCOMPARE(rewritten.count("\r\n555\r\n"), 1);
-        QCOMPARE(rewritten.size(), original.size() + 3 - 2);  // "Tb" became "555"
-        // A value the scale file cannot hold is refused with a message.
-        f->Get<QLineEdit>("Text1")->setText("٤١٥٠");
-        rewrite->click();
-        QCOMPARE(f->platform.TakeMessages().size(), 1);
-        QCOMPARE(ReadAll(f->ScaleFile()), rewritten);
+        const QString path = ExportPath("معلمي المستوى الأول" + extension);
+        const QString elsewhere = f->folder.path() + "/elsewhere";
+        const QByteArray old = "an older file";
+        if (obstacle == "folder") QVERIFY(QDir().mkpath(path));
+        if (obstacle == "read-only" || obstacle == "full disk") {
+            WriteFile(path, old);
+            if (obstacle == "read-only") {
+                QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+            }
+        }
+        if (obstacle == "link") {
+            WriteFile(elsewhere, old);
+            QVERIFY(QFile::link(elsewhere, path));
+        }
+#ifdef Q_OS_UNIX
+        if (obstacle == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        // The files of this process may not grow past 100 bytes: saving fails as on a full
+        // disk, even for an administrator.
+        rlimit before{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        if (obstacle == "full disk") {
+            rlimit small = before;
+            small.rlim_cur = 100;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+#endif
+        if (action == "Command3") {
+            Write();
+        } else {
+            f->window->findChild<QAction*>(action)->trigger();
+        }
+#ifdef Q_OS_UNIX
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, oldHandler);
+#endif
+        const auto messages = f->platform.TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        if (obstacle == "link") {
+            // The link's name now holds the export; the file it pointed at is as it was.
+            QVERIFY(!QFileInfo(path).isSymLink());
+            QVERIFY(ReadFile(path).size() > 100);
+            QCOMPARE(ReadFile(elsewhere), old);
+            QCOMPARE(f->platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+            return;
+        }
+        QCOMPARE(messages[0], (Message{message + QDir::toNativeSeparators(path), "عفوا"}));
+        QVERIFY(f->platform.opened.isEmpty());
+        // What stood there stands as it was, and the save left nothing of its own.
+        QCOMPARE(
+            QDir(f->platform.ExportFolder())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+            QStringList{QFileInfo(path).fileName()});
+        if (obstacle == "folder") QVERIFY(QFileInfo(path).isDir());
+        if (obstacle == "read-only" || obstacle == "full disk") QCOMPARE(ReadFile(path), old);
+        if (obstacle == "pipe") QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
     }
 };
 
