@@ -3,8 +3,6 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 
 #include "ui/common/pictures.h"
 #include "ui/common/widget_look.h"
@@ -73,16 +71,6 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
         default:
             QLabel::keyPressEvent(event);
     }
-}
-
-void LinkLabel::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
-    if (!hasFocus()) return;
-    QStylePainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.backgroundColor = palette().color(backgroundRole());
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 LinkGroup::LinkGroup(QWidget* area, const Look& look, const QList<LinkLabel*>& links)

@@ -8,7 +8,7 @@ namespace nuvaro {
 
 /// @brief A label that acts as a link: a pointing hand over it, `hovered()` while the mouse
 /// moves over it, `clicked()` on a left click inside it, and, since it takes focus, on Enter or
-/// Space; a focus frame shows where the keyboard is.
+/// Space.
 class LinkLabel final : public QLabel {
     Q_OBJECT
 
@@ -26,7 +26,6 @@ class LinkLabel final : public QLabel {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 };
 
 /// @brief The links of one window: the one the mouse moves over takes the hover colour (and an

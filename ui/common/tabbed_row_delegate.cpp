@@ -5,6 +5,11 @@
 #include <QTextOption>
 
 namespace nuvaro {
+namespace {
+
+constexpr int kInnerMargin = 4;  // pixels
+
+}  // namespace
 
 TabbedRowDelegate::TabbedRowDelegate(int tabDistance, QObject* parent)
     : QStyledItemDelegate(parent), m_tabDistance(tabDistance) {}
@@ -27,8 +32,12 @@ void TabbedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setFont(item.font);
     painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget), text,
-                      layout);
+    // A few pixels between the list's border and the first field, as between the fields.
+    const QRect textBox = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    const bool rightToLeft = item.direction == Qt::RightToLeft;
+    painter->drawText(
+        textBox.adjusted(rightToLeft ? 0 : kInnerMargin, 0, rightToLeft ? -kInnerMargin : 0, 0),
+        text, layout);
     painter->restore();
 }
 
@@ -37,7 +46,7 @@ QSize TabbedRowDelegate::sizeHint(const QStyleOptionViewItem& option,
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
     const QFontMetrics metrics(option.font);
-    size.setWidth(metrics.size(Qt::TextExpandTabs, text, m_tabDistance).width() + 8);
+    size.setWidth(metrics.size(Qt::TextExpandTabs, text, m_tabDistance).width() + 8 + kInnerMargin);
     return size;
 }
 

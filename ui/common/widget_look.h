@@ -2,10 +2,13 @@
 
 #include <QAccessibleWidget>
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 #include <utility>
+
+#include "ui/common/focus_ring.h"
 
 namespace nuvaro {
 
@@ -22,9 +25,14 @@ inline void FixTextOnFixedBackgrounds(QWidget* window) {
     for (QWidget* widget : widgets) {
         QPalette palette = widget->palette();
         bool changed = false;
-        for (const auto& [background, text] : {std::pair{QPalette::Window, QPalette::WindowText},
-                                               std::pair{QPalette::Base, QPalette::Text},
-                                               std::pair{QPalette::Button, QPalette::ButtonText}}) {
+        // A pick list draws its arrow in the button text colour over its field's background.
+        const QPalette::ColorRole arrow =
+            qobject_cast<QComboBox*>(widget) ? QPalette::ButtonText : QPalette::NoRole;
+        for (const auto& [background, text] :
+             {std::pair{QPalette::Window, QPalette::WindowText},
+              std::pair{QPalette::Base, QPalette::Text}, std::pair{QPalette::Base, arrow},
+              std::pair{QPalette::Button, QPalette::ButtonText}}) {
+            if (text == QPalette::NoRole) continue;
             if (!palette.isBrushSet(QPalette::Active, background) ||
                 palette.isBrushSet(QPalette::Active, text)) {
                 continue;
@@ -61,6 +69,7 @@ inline void SetUpWindow(QWidget* window, Qt::WindowFlags flags, int leftTwips, i
     window->setFixedSize(window->size());
     window->move(Pixels(leftTwips), Pixels(topTwips));
     FixTextOnFixedBackgrounds(window);
+    new FocusRing(window);
 }
 
 /// @brief Paints one colour role of a widget in every state.

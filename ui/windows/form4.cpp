@@ -39,6 +39,8 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
                 kLeftTwips, kTopTwips);
     MakePickOnly(m_ui->Combo1);
+    // Right to left, the years stand at the right edge, as the salary does.
+    AlignNumbersRight(m_ui->Combo1);
     // A clerk pastes the result lines into letters.
     for (QLabel* line : {m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5}) {
         line->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -6,16 +6,20 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QGroupBox>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolTip>
 #include <cmath>
+#include <functional>
 
 #include "tests/support/fake_navigator.h"
 #include "tests/support/main_window_fixture.h"
+#include "ui/common/colour_contrast.h"
 #include "ui/common/fonts.h"
 #include "ui/windows/form3.h"
 #include "ui/windows/form4.h"
@@ -110,54 +114,96 @@ QString AccessibleName(QWidget* widget) {
     return control->text(QAccessible::Name);
 }
 
-// The colour of a widget's text and of what lies behind it: its own background where it paints
-// one, else that of the nearest container that does.
-struct TextColours {
-    QColor text;
-    QColor background;
-    bool operator==(const TextColours&) const = default;
-};
-
-TextColours ColoursOf(QWidget* widget) {
-    QWidget* painter = widget;
-    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
-        painter = combo->lineEdit();
+// How far a mark stands out from what lies behind it, as it is drawn: the window is drawn as it
+// is and again with the mark's colour role made transparent on the widget that paints it; the
+// pixels of `area` that differ are the mark's, and the strongest of them gives its contrast.
+double DrawnContrast(QWidget* window, QWidget* painter, QPalette::ColorRole role,
+                     const QRect& area) {
+    const QImage shown = window->grab().toImage();
+    const QPalette before = painter->palette();
+    QPalette bare = before;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        bare.setColor(group, role, Qt::transparent);
     }
-    const QColor text = painter->palette().color(painter->foregroundRole());
-    for (QWidget* behind = painter; behind; behind = behind->parentWidget()) {
-        const bool button =
-            qobject_cast<QAbstractButton*>(behind) && !qobject_cast<QRadioButton*>(behind);
-        const bool paints = behind->autoFillBackground() || behind->isWindow() ||
-                            qobject_cast<QLineEdit*>(behind) || button;
-        if (paints) return {text, behind->palette().color(behind->backgroundRole())};
+    painter->setPalette(bare);
+    const QImage unmarked = window->grab().toImage();
+    painter->setPalette(before);
+    double strongest = 1;
+    const QRect inside = area.intersected(shown.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (shown.pixel(x, y) == unmarked.pixel(x, y)) continue;
+            strongest =
+                std::max(strongest, Contrast(shown.pixelColor(x, y), unmarked.pixelColor(x, y)));
+        }
     }
-    return {text, Qt::white};
+    return strongest;
 }
 
-double Luminance(const QColor& colour) {
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double Contrast(const TextColours& colours) {
-    const double a = Luminance(colours.text);
-    const double b = Luminance(colours.background);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The colours of every visible, enabled control that shows a text.
-QMap<QString, TextColours> ShownColours(QWidget* window) {
-    QMap<QString, TextColours> colours;
-    for (const ShownText& shown : TextsOf(window)) {
-        auto* widget =
-            window->objectName() == shown.where ? window : window->findChild<QWidget*>(shown.where);
-        if (!widget || !widget->isVisible() || !widget->isEnabled()) continue;
-        colours.insert(shown.where, ColoursOf(widget));
+// How far a pick list's arrow stands out from its button: the strongest pixel against the
+// button's most common colour, inside the arrow's place (clear of the lines around it). The
+// arrow's colour cannot be hidden as a text's can: the styles draw it half opaque whatever the
+// palette says.
+double ArrowContrast(QWidget* window, QComboBox* combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    // The style gives the arrow's place as it is drawn, mirrored where the list reads right
+    // to left.
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxArrow, combo);
+    if (arrow.intersects(combo->lineEdit()->geometry())) return 0;
+    const QImage shown = window->grab().toImage();
+    const QRect inside = arrow.adjusted(4, 4, -4, -4).translated(combo->mapTo(window, QPoint()));
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shown.pixel(x, y)];
     }
-    return colours;
+    const QColor button = QColor::fromRgb(
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first);
+    double strongest = 1;
+    for (const QRgb pixel : counts.keys()) {
+        strongest = std::max(strongest, Contrast(QColor::fromRgb(pixel), button));
+    }
+    return strongest;
+}
+
+QRect InWindow(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// The contrast of every text and every pick list's arrow that a window shows, by name.
+QMap<QString, double> DrawnContrasts(QWidget* window) {
+    QMap<QString, double> contrasts;
+    const QString prefix = window->objectName() + QLatin1Char('.');
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || widget->objectName().isEmpty()) {
+            continue;
+        }
+        const QString name = prefix + widget->objectName();
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+            contrasts.insert(name,
+                             DrawnContrast(window, label, QPalette::WindowText, InWindow(label)));
+        } else if (auto* box = qobject_cast<QLineEdit*>(widget); box && !box->text().isEmpty()) {
+            contrasts.insert(name, DrawnContrast(window, box, QPalette::Text, InWindow(box)));
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            contrasts.insert(name, DrawnContrast(window, combo->lineEdit(), QPalette::Text,
+                                                 InWindow(combo->lineEdit())));
+            contrasts.insert(name + ".arrow", ArrowContrast(window, combo));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            contrasts.insert(
+                name, DrawnContrast(window, button, button->foregroundRole(), InWindow(button)));
+        } else if (auto* list = qobject_cast<QListView*>(widget);
+                   list && list->model()->rowCount() > 0) {
+            contrasts.insert(name, DrawnContrast(window, list->viewport(), QPalette::Text,
+                                                 InWindow(list->viewport())));
+        }
+    }
+    return contrasts;
 }
 
 // A dark desktop palette: light text on dark backgrounds.
@@ -174,6 +220,45 @@ QPalette DarkPalette() {
     return dark;
 }
 
+// Shows each window of the program in the states a user works in (the main window's list of a
+// level, its details with a row, a pension and an award, the contractors with a salary and all
+// four results, the about window) and hands each to `look`.
+void ForEachWindowAtWork(const std::function<void(QWidget*)>& look) {
+    {
+        MainWindowFixture f;
+        f.WriteScale(StandardScale());
+        QVERIFY(f.Open());
+        QVERIFY(f.Pick("Combo3", "معلم"));
+        QVERIFY(f.Pick("Combo1", "الأول"));
+        look(f.window);
+        f.Choose("Option4");
+        QVERIFY(f.Pick("Combo2", "2"));
+        QVERIFY(f.Pick("Combo7", "23"));
+        QVERIFY(f.Pick("Combo6", "31"));
+        look(f.window);
+    }
+    RecordingPlatform platform;
+    FakeNavigator navigator;
+    {
+        Form4 contractors(platform, navigator);
+        contractors.setAttribute(Qt::WA_DeleteOnClose, false);
+        contractors.show();
+        TypeText(Child<QLineEdit>(&contractors, "Text1"), "4000");
+        for (const char* button : {"Command1", "Command2", "Command3"}) {
+            QTest::mouseClick(Child<QWidget>(&contractors, button), Qt::LeftButton);
+        }
+        QVERIFY(PickItem(Child<QComboBox>(&contractors, "Combo1"), "10"));
+        look(&contractors);
+    }
+    {
+        Form3 about(platform, navigator);
+        about.setAttribute(Qt::WA_DeleteOnClose, false);
+        about.show();
+        look(&about);
+    }
+    QVERIFY(platform.messages.isEmpty());
+}
+
 }  // namespace
 
 class TextRenderingTest : public QObject {
@@ -182,76 +267,136 @@ class TextRenderingTest : public QObject {
   private slots:
     void initTestCase() { InstallFontSubstitutes(); }
 
-    void mainWindowTextsRender() {
+    void everyShownTextRenders() { ForEachWindowAtWork(CheckWindow); }
+
+    void controlsAreNamedAfterTheirCaptions() {
+        ForEachWindowAtWork([](QWidget* window) {
+            const auto name = [window](const char* control) {
+                return AccessibleName(Child<QWidget>(window, control));
+            };
+            if (window->objectName() == QLatin1String("Form4")) {
+                QCOMPARE(name("Text1"), QStringLiteral("اكتب الراتب الشهري"));
+            }
+            if (window->objectName() != QLatin1String("Form1") ||
+                !Child<QWidget>(window, "Frame2")->isVisible()) {
+                return;
+            }
+            QCOMPARE(name("Combo3"), QStringLiteral("العمل"));
+            QCOMPARE(name("Combo1"), QStringLiteral("المستوى"));
+            QCOMPARE(name("Combo2"), QStringLiteral("الدرجة"));
+            QCOMPARE(name("Text1"), QStringLiteral("الراتب"));
+            QCOMPARE(name("Text12"), QStringLiteral("داخلي"));
+            QTest::mouseClick(Child<QWidget>(window, "Option5"), Qt::LeftButton);
+            QCOMPARE(name("Combo5"), QStringLiteral("الصافي"));
+            QCOMPARE(name("Text5"), QStringLiteral("أصل الراتب"));
+            QVERIFY(PickItem(Child<QComboBox>(window, "Combo3"), "موظف"));
+            QCOMPARE(name("Combo1"), QStringLiteral("المرتبة"));
+        });
+    }
+
+    void everyTextAndArrowStandsOutUnderADarkDesktopPalette() {
+        // What the desktop colours must stand out by: 4.5:1 for a text, 3:1 for a mark such as
+        // a pick list's arrow. A text whose colours the layout fixes reads as the layout draws
+        // it, whatever the desktop.
+        const auto contrasts = [](bool dark) {
+            const QPalette before = QApplication::palette();
+            if (dark) QApplication::setPalette(DarkPalette());
+            QMap<QString, double> found;
+            ForEachWindowAtWork([&](QWidget* window) { found.insert(DrawnContrasts(window)); });
+            QApplication::setPalette(before);
+            return found;
+        };
+        const auto light = contrasts(false);
+        const auto dark = contrasts(true);
+        QVERIFY(dark.size() > 60);
+        QVERIFY(dark.contains("Form4.Label1") && dark.contains("Form1.Combo3.arrow"));
+        for (const auto& [name, contrast] : dark.asKeyValueRange()) {
+            if (std::abs(light.value(name) - contrast) < 0.05) continue;  // the layout's own
+            const double needed = name.endsWith(".arrow") ? 3.0 : 4.5;
+            QVERIFY2(contrast >= needed, qPrintable(QStringLiteral("%1: %2:1 (%3:1 on a light "
+                                                                   "desktop)")
+                                                        .arg(name)
+                                                        .arg(contrast, 0, 'f', 2)
+                                                        .arg(light.value(name), 0, 'f', 2)));
+        }
+    }
+
+    // Wherever the Tab key stops, a frame at least two pixels wide stands out all round the
+    // control by 3:1 from what lay there before, on a light or a dark desktop.
+    void theFocusIsSeenEverywhere_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theFocusIsSeenEverywhere() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        if (dark) QApplication::setPalette(DarkPalette());
+        const auto check = [](QWidget* window) {
+            const QStringList stops = TabWalk(window);
+            QVERIFY2(stops.size() > 2, qPrintable(stops.join(' ')));
+            for (const QString& stop : stops) {
+                auto* control = window->findChild<QWidget*>(stop);
+                QVERIFY2(control, qPrintable(stop));
+                if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+                const QImage without = window->grab().toImage();
+                control->setFocus(Qt::TabFocusReason);
+                const QImage with = window->grab().toImage();
+                const QRect inside = InWindow(control);
+                const QRect around = inside.adjusted(-4, -4, 4, 4).intersected(with.rect());
+                int standing = 0;
+                for (int y = around.top(); y <= around.bottom(); ++y) {
+                    for (int x = around.left(); x <= around.right(); ++x) {
+                        if (Contrast(with.pixelColor(x, y), without.pixelColor(x, y)) >= 3) {
+                            ++standing;
+                        }
+                    }
+                }
+                const int needed = 4 * (inside.width() + inside.height());
+                QVERIFY2(standing >= needed, qPrintable(QStringLiteral("%1.%2: %3 of %4 pixels")
+                                                            .arg(window->objectName(), stop)
+                                                            .arg(standing)
+                                                            .arg(needed)));
+            }
+        };
+        ForEachWindowAtWork(check);
+        QApplication::setPalette(before);
+    }
+
+    // Right to left, numbers stand at the right edge, a few pixels in from the border.
+    void numbersStandAtTheRightEdge() {
         MainWindowFixture f;
         f.WriteScale(StandardScale());
         QVERIFY(f.Open());
         QVERIFY(f.Pick("Combo3", "معلم"));
         QVERIFY(f.Pick("Combo1", "الأول"));
-        CheckWindow(f.window);
-        f.Choose("Option4");
-        QVERIFY(f.Pick("Combo2", "2"));
-        QVERIFY(f.Pick("Combo7", "23"));
-        QVERIFY(f.Pick("Combo6", "31"));
-        CheckWindow(f.window);
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo3")), QStringLiteral("العمل"));
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo1")), QStringLiteral("المستوى"));
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo2")), QStringLiteral("الدرجة"));
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Text1")), QStringLiteral("الراتب"));
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Text12")), QStringLiteral("داخلي"));
-        f.Choose("Option5");
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo5")), QStringLiteral("الصافي"));
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Text5")), QStringLiteral("أصل الراتب"));
-        QVERIFY(f.Pick("Combo3", "موظف"));
-        QCOMPARE(AccessibleName(f.Get<QWidget>("Combo1")), QStringLiteral("المرتبة"));
-        QCOMPARE(f.platform.TakeMessages().size(), 0);
-    }
-
-    void everyTextStandsOutUnderADarkDesktopPalette() {
-        // A text whose colours the desktop decides must reach 4.5:1; one whose colours the
-        // layout fixes reads as the layout draws it, whatever the desktop.
-        const auto colours = [](bool dark) {
-            const QPalette before = QApplication::palette();
-            if (dark) QApplication::setPalette(DarkPalette());
-            MainWindowFixture f;
-            f.WriteScale(StandardScale());
-            QMap<QString, TextColours> found;
-            if (f.Open() && f.Pick("Combo3", "معلم") && f.Pick("Combo1", "الأول")) {
-                found = ShownColours(f.window);
-                f.Choose("Option4");
-                if (f.Pick("Combo2", "2") && f.Pick("Combo7", "23"))
-                    found.insert(ShownColours(f.window));
+        auto* list = f.Get<QListView>("List1");
+        const QImage rows = f.window->grab().toImage();
+        const QRect first = list->visualRect(list->model()->index(0, 0))
+                                .translated(list->viewport()->mapTo(f.window, QPoint()));
+        const QRgb background = rows.pixel(first.right() - 1, first.top() + 1);
+        int rightmostInk = -1;
+        for (int x = first.right(); x >= first.left() && rightmostInk < 0; --x) {
+            for (int y = first.top(); y <= first.bottom(); ++y) {
+                if (rows.pixel(x, y) != background) rightmostInk = x;
             }
-            RecordingPlatform platform;
-            FakeNavigator navigator;
-            {
-                Form4 contractors(platform, navigator);
-                contractors.setAttribute(Qt::WA_DeleteOnClose, false);
-                contractors.show();
-                for (const auto& [name, colour] : ShownColours(&contractors).asKeyValueRange()) {
-                    found.insert("Form4." + name, colour);
-                }
-            }
-            {
-                Form3 about(platform, navigator);
-                about.setAttribute(Qt::WA_DeleteOnClose, false);
-                about.show();
-                for (const auto& [name, colour] : ShownColours(&about).asKeyValueRange()) {
-                    found.insert("Form3." + name, colour);
-                }
-            }
-            QApplication::setPalette(before);
-            return found;
-        };
-        const auto light = colours(false);
-        const auto dark = colours(true);
-        QVERIFY(dark.size() > 30);
-        for (const auto& [name, shown] : dark.asKeyValueRange()) {
-            if (light.value(name) == shown) continue;  // the layout's own colours
-            QVERIFY2(Contrast(shown) >= 4.5,
-                     qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
-                                    .arg(name, shown.text.name(), shown.background.name())
-                                    .arg(Contrast(shown), 0, 'f', 2)));
+        }
+        QVERIFY(rightmostInk > first.right() - 40);  // the degree, at the right
+        QVERIFY2(rightmostInk <= first.right() - 4, "the degree touches the border");
+        f.window->close();
+        RecordingPlatform platform;
+        FakeNavigator navigator;
+        Form4 contractors(platform, navigator);
+        contractors.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* salary = Child<QLineEdit>(&contractors, "Text1");
+        QCOMPARE(QStyle::visualAlignment(salary->layoutDirection(), salary->alignment()) &
+                     Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight | Qt::AlignAbsolute);
+        auto* years = Child<QComboBox>(&contractors, "Combo1");
+        for (const Qt::Alignment alignment :
+             {years->lineEdit()->alignment(),
+              years->itemData(0, Qt::TextAlignmentRole).value<Qt::Alignment>()}) {
+            QCOMPARE(alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
         }
     }
 
@@ -267,27 +412,6 @@ class TextRenderingTest : public QObject {
             QVERIFY2(std::any_of(text.begin(), text.end(), IsArabicLetter), qPrintable(text));
         }
         QVERIFY(shown >= 5);  // undo, redo, cut, copy, paste, delete, select all
-    }
-
-    void secondaryWindowTextsRender() {
-        RecordingPlatform platform;
-        FakeNavigator navigator;
-        auto* contractors = new Form4(platform, navigator);
-        contractors->show();
-        auto* salary = Child<QLineEdit>(contractors, "Text1");
-        TypeText(salary, "4000");
-        for (const char* button : {"Command1", "Command2", "Command3"}) {
-            QTest::mouseClick(Child<QWidget>(contractors, button), Qt::LeftButton);
-        }
-        QVERIFY(PickItem(Child<QComboBox>(contractors, "Combo1"), "10"));
-        CheckWindow(contractors);
-        QCOMPARE(AccessibleName(salary), QStringLiteral("اكتب الراتب الشهري"));
-        delete contractors;
-        auto* about = new Form3(platform, navigator);
-        about->show();
-        CheckWindow(about);
-        delete about;
-        QVERIFY(platform.messages.isEmpty());
     }
 };
 
