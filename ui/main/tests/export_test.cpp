@@ -206,11 +206,10 @@ class ExportTest : public QObject {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("message");
-        for (const auto& [action, extension] :
-             {std::pair{"Command3", ".txt"}, std::pair{"SaveListPdf", ".pdf"}}) {
-            const auto row = [&](const char* obstacle, const char* message) {
-                QTest::addRow("%s %s", extension, obstacle)
-                    << action << extension << obstacle << QString::fromUtf8(message);
+        for (const auto& save : {std::pair{"Command3", ".txt"}, std::pair{"SaveListPdf", ".pdf"}}) {
+            const auto row = [&save](const char* obstacle, const char* message) {
+                QTest::addRow("%s %s", save.second, obstacle)
+                    << save.first << save.second << obstacle << QString::fromUtf8(message);
             };
             row("folder", "تعذر إنشاء الملف ");
             row("read-only", "تعذر إنشاء الملف ");
