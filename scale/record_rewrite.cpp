@@ -49,10 +49,10 @@ struct Staged {
 // link, is only a name to take away; removing it never touches what a link points at.
 std::optional<Staged> CreateProgramTemporary(const std::filesystem::path& file) {
     auto temporary = file.parent_path() / "2.txt";
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary))) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary, error))) {
         return std::nullopt;
     }
-    std::error_code error;
     std::filesystem::remove(temporary, error);
     if (error) return std::nullopt;
     FilePtr output = CreateFileLike(temporary, file);
@@ -76,7 +76,8 @@ std::optional<Staged> CreateOwnTemporary(const std::filesystem::path& file) {
         if (FilePtr output = CreateFileLike(temporary, file)) {
             return Staged{std::move(output), std::move(temporary)};
         }
-        if (!std::filesystem::exists(std::filesystem::symlink_status(temporary))) break;
+        std::error_code unknown;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(temporary, unknown))) break;
     }
     return std::nullopt;
 }
@@ -88,15 +89,22 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
                                                 const WriteOptions& options) {
     // A linked file is replaced where it lies, so every link to it sees the change.
     std::error_code error;
-    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(target));
-    const auto file =
-        exists ? std::filesystem::canonical(target, error)
-               : std::filesystem::weakly_canonical(std::filesystem::absolute(target), error);
-    if (error)
+    const auto status = std::filesystem::symlink_status(target, error);
+    if (error == std::errc::permission_denied) return Refused(RewriteFault::FolderNotAllowed);
+    const bool exists = std::filesystem::exists(status);
+    const auto absolute = std::filesystem::absolute(target, error);
+    const auto file = error    ? absolute
+                      : exists ? std::filesystem::canonical(target, error)
+                               : std::filesystem::weakly_canonical(absolute, error);
+    if (error) {
         return exists ? RewriteError(ScanError{.fault = ScanFault::Missing})
                       : RewriteError(Refused(RewriteFault::CannotWrite));
+    }
     const auto folder = file.parent_path();
-    if (!std::filesystem::is_directory(folder)) return Refused(RewriteFault::NoFolder);
+    if (!std::filesystem::is_directory(folder, error)) {
+        return Refused(error == std::errc::permission_denied ? RewriteFault::FolderNotAllowed
+                                                             : RewriteFault::NoFolder);
+    }
     const auto lock = FolderLock::Take(folder, options.lockWait);
     if (!lock) {
         return Refused(MayWriteIn(folder) ? RewriteFault::Busy : RewriteFault::FolderNotAllowed);
@@ -143,8 +151,12 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
     if (auto* refusal = std::get_if<RewriteRefusal>(&encoded)) return {.error = *refusal};
     const auto& newLines = std::get<EncodedValues>(encoded);
     // The rewrite never makes a scale file where there is none.
-    if (!std::filesystem::exists(scaleFile))
-        return {.error = ScanError{.fault = ScanFault::Missing}};
+    std::error_code unknown;
+    if (!std::filesystem::exists(scaleFile, unknown)) {
+        return {.error = ScanError{.fault = unknown == std::errc::permission_denied
+                                                ? ScanFault::CannotOpen
+                                                : ScanFault::Missing}};
+    }
     // Counted while the lock is held, so the count is what the new file holds.
     std::size_t changed = 0;
     auto error = ReplaceFileContents(

@@ -1,11 +1,15 @@
 // The scale-file tool driven as a user drives it: a process per case, arguments in; exit
 // status, standard output and error, and the bytes of the files out.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,7 +48,9 @@ class ScaleToolTest : public ::testing::Test {
     ToolRun Tool(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8") {
         return Finish(Start(arguments, locale));
     }
-    pid_t Start(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8") {
+    // `inChild` runs in the tool's process before it starts: limits, another user.
+    pid_t Start(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8",
+                const std::function<void()>& inChild = {}) {
         const pid_t child = ::fork();
         if (child == 0) {
             std::vector<std::string> words{NUVARO_SCALE_TOOL};
@@ -57,6 +63,7 @@ class ScaleToolTest : public ::testing::Test {
                 !std::freopen(ErrFile().c_str(), "w", stderr)) {
                 ::_exit(127);
             }
+            if (inChild) inChild();
             if (::chdir(folder().c_str()) != 0) ::_exit(127);
             ::setenv("LC_ALL", locale, 1);
             ::setenv("LANG", locale, 1);
@@ -450,6 +457,47 @@ TEST_F(ScaleToolTest, AWriteFailureIsReportedAsOne) {
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err.substr(0, full.err.find('\n')),
               "/dev/full: error: writing failed (no room left, or the device refused it)");
+}
+
+TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
+    std::vector<std::string> rows(50, kRow);
+    WriteBytes(folder() / "in.csv", Csv(rows));
+    const auto locked = folder() / "locked";
+    std::filesystem::create_directory(locked);
+    WriteBytes(locked / "awa", kOld);
+    // Without the right to read the folder; as a user without rights where the test is root.
+    std::filesystem::permissions(folder(), std::filesystem::perms::all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::others_write | std::filesystem::perms::others_exec);
+    const auto asUser = [] {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(126);
+        }
+    };
+    const ToolRun refused =
+        Finish(Start({"from-csv", "in.csv", "-o", "locked/awa"}, "C.UTF-8", asUser));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+              "locked/awa: error: you may not read or write in the folder " + locked.string());
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(locked / "awa"), kOld);
+
+    // Files may not grow past 400 bytes: the new file fails halfway, even for root.
+    const auto limited = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{400, 400};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const ToolRun full = Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", limited));
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "awa: error: a new file could not be written in the folder " +
+                            folder().string() + " (no room left, or not allowed)\n" +
+                            "nothing was written\n");
+    EXPECT_FALSE(std::filesystem::exists(Scale()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);  // nothing left
 }
 
 TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
