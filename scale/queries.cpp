@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "scale/cp1256.h"
 
@@ -29,32 +30,76 @@ std::string_view LevelRows::Row(std::size_t row) const {
 
 std::string_view LevelRows::Text(std::size_t row, Field column) const {
     const auto found = std::find(kListColumns.begin(), kListColumns.end(), column);
+    if (found == kListColumns.end()) {
+        throw std::invalid_argument("the level list has no column for this field");
+    }
     const auto index = static_cast<std::size_t>(found - kListColumns.begin());
     const std::string_view whole = Row(row);
-    const auto& starts = m_columnStarts[row];
-    const std::size_t begin = index == 0 ? 0 : starts[index - 1];
-    const std::size_t end = index + 1 < kListColumns.size() ? starts[index] - 1 : whole.size();
-    return whole.substr(begin, end - begin);
+    const auto tabbed = std::lower_bound(m_rowsWithTabs.begin(), m_rowsWithTabs.end(), row,
+                                         [](const std::pair<std::size_t, ColumnStarts>& entry,
+                                            std::size_t r) { return entry.first < r; });
+    if (tabbed != m_rowsWithTabs.end() && tabbed->first == row) {
+        const ColumnStarts& starts = tabbed->second;
+        const std::size_t begin = index == 0 ? 0 : starts[index - 1];
+        const std::size_t end = index + 1 < kListColumns.size() ? starts[index] - 1 : whole.size();
+        return whole.substr(begin, end - begin);
+    }
+    std::size_t begin = 0;
+    for (std::size_t tab = 0; tab < index; ++tab) begin = whole.find('\t', begin) + 1;
+    return whole.substr(begin, whole.find('\t', begin) - begin);
 }
 
 void LevelRows::Add(const RawRecord& record) {
+    // The record's lines lie one after the other: one look over them tells whether a field
+    // needs decoding or holds a TAB, as few do.
+    const std::string_view first = record.lines.front();
+    const std::string_view last = record.lines.back();
+    const std::string_view lines(
+        first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+    const bool ascii =
+        std::none_of(lines.begin(), lines.end(), [](char c) { return (c & 0x80) != 0; });
+    const bool tabs = lines.find('\t') != std::string_view::npos;
     const std::size_t rowStart = m_text.size();
-    auto& starts = m_columnStarts.emplace_back();
+    ColumnStarts starts{};
     for (std::size_t i = 0; i < kListColumns.size(); ++i) {
         if (i > 0) {
             m_text += '\t';
-            starts[i - 1] = static_cast<std::uint32_t>(m_text.size() - rowStart);
+            starts[i - 1] = m_text.size() - rowStart;
         }
-        AppendCp1256AsUtf8(m_text, record[kListColumns[i]]);
+        const std::string_view field = record[kListColumns[i]];
+        if (ascii) {
+            m_text.append(field);
+        } else {
+            AppendCp1256AsUtf8(m_text, field);
+        }
     }
+    if (tabs) m_rowsWithTabs.emplace_back(size(), starts);
     m_rowStarts.push_back(m_text.size());
+}
+
+void LevelRows::Reserve(std::size_t fileBytes, std::size_t recordBytes) {
+    // A row holds less than its record's lines: no key codes, TABs for line ends. Pages that
+    // are reserved but never written cost no memory.
+    const std::size_t rows = fileBytes / std::max<std::size_t>(recordBytes, 1) + 1;
+    m_text.reserve(fileBytes);
+    m_rowStarts.reserve(rows + 1);
 }
 
 QueryResult<LevelRows> LevelRecords(const std::filesystem::path& scaleFile, std::int16_t job,
                                     std::int16_t level) {
     LevelRows rows;
-    const auto error =
-        ScanLevel(scaleFile, job, level, [&](const RawRecord& record) { rows.Add(record); });
+    std::error_code unknownSize;
+    const auto fileBytes = std::filesystem::file_size(scaleFile, unknownSize);
+    const auto error = ScanLevel(scaleFile, job, level, [&](const RawRecord& record) {
+        if (rows.empty() && !unknownSize) {
+            // The first record's bytes tell how many rows the file can hold.
+            const std::string_view last = record.lines.back();
+            const auto recordBytes =
+                static_cast<std::size_t>(last.data() + last.size() - record.lines.front().data());
+            rows.Reserve(static_cast<std::size_t>(fileBytes), recordBytes);
+        }
+        rows.Add(record);
+    });
     if (error) return {{}, error};
     return {std::move(rows), std::nullopt};
 }

@@ -35,18 +35,26 @@ class LevelRows {
 
     /// The row as the level list shows it.
     std::string_view Row(std::size_t row) const;
-    /// The text of one of the list's columns (kListColumns) in a row.
+    /// The text of one of the list's columns (kListColumns) in a row; any other field is
+    /// refused with std::invalid_argument.
     std::string_view Text(std::size_t row, Field column) const;
 
     /// Appends a record's row.
     void Add(const RawRecord& record);
 
+    /// Makes room at once for the rows of a file of `fileBytes` whose records take about
+    /// `recordBytes` each, so that the rows are not copied as they grow.
+    void Reserve(std::size_t fileBytes, std::size_t recordBytes);
+
   private:
+    using ColumnStarts = std::array<std::size_t, kListColumns.size() - 1>;
+
     std::string m_text;
     std::vector<std::size_t> m_rowStarts{0};
-    // Where each column but the first starts within its row; the row's TABs cannot tell, as a
-    // field may hold a TAB of its own.
-    std::vector<std::array<std::uint32_t, kListColumns.size() - 1>> m_columnStarts;
+    // The rows with a TAB inside a field, in row order, with where each column but the first
+    // starts in the row: their TABs cannot tell. In every other row the n-th TAB ends the n-th
+    // column.
+    std::vector<std::pair<std::size_t, ColumnStarts>> m_rowsWithTabs;
 };
 
 /// @brief The records of one job type and level of the scale file in file order: one full scan.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
@@ -84,6 +86,24 @@ TEST_F(QueriesTest, LevelRowsJoinTheNineColumnsByTabs) {
     EXPECT_EQ(rows.Text(2, Field::NetSalary), "3232");
     EXPECT_EQ(rows.Text(2, Field::InternalMandate), "مع");
     EXPECT_EQ(rows.Text(2, Field::ExternalMandate), "");
+    // The key codes are no columns of the list.
+    for (const Field notShown : {Field::JobCode, Field::LevelCode}) {
+        EXPECT_THROW(static_cast<void>(rows.Text(0, notShown)), std::invalid_argument);
+    }
+}
+
+TEST_F(QueriesTest, ALevelOfMostOfALargeFileReadsWhole) {
+    // Room made from the first record's size must not cut short a level of longer ones.
+    std::string bytes = Record("1", "1", "1", "1", "1");
+    for (int degree = 2; degree <= 3000; ++degree) {
+        bytes +=
+            Record("1", "1", std::to_string(degree), "3000.25", "2900.5", std::string(40, 'z'));
+    }
+    Write(bytes);
+    const auto rows = LevelRecords(scaleFile(), 1, 1).value;
+    ASSERT_EQ(rows.size(), 3000u);
+    EXPECT_EQ(rows.Text(2999, Field::Degree), "3000");
+    EXPECT_EQ(rows.Text(2999, Field::ExternalMandate), "X" + std::string(40, 'z'));
 }
 
 }  // namespace
