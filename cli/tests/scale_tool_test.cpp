@@ -59,8 +59,8 @@ class ScaleToolTest : public ::testing::Test {
             argv.reserve(words.size() + 1);
             for (auto& word : words) argv.push_back(word.data());
             argv.push_back(nullptr);
-            if (!std::freopen(OutFile().c_str(), "w", stdout) ||
-                !std::freopen(ErrFile().c_str(), "w", stderr)) {
+            if (!std::freopen(OutFile(::getpid()).c_str(), "w", stdout) ||
+                !std::freopen(ErrFile(::getpid()).c_str(), "w", stderr)) {
                 ::_exit(127);
             }
             if (inChild) inChild();
@@ -75,12 +75,17 @@ class ScaleToolTest : public ::testing::Test {
     ToolRun Finish(pid_t child) const {
         int status = 0;
         ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(OutFile()),
-                ReadBytes(ErrFile())};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(OutFile(child)),
+                ReadBytes(ErrFile(child))};
     }
-    // Outside the folder the tool works in, so that a test sees every file the tool leaves.
-    std::filesystem::path OutFile() const { return m_output.path() / "out.txt"; }
-    std::filesystem::path ErrFile() const { return m_output.path() / "err.txt"; }
+    // Outside the folder the tool works in, so that a test sees every file the tool leaves;
+    // one pair for each run, so that runs at once keep theirs.
+    std::filesystem::path OutFile(pid_t run) const {
+        return m_output.path() / ("out-" + std::to_string(run));
+    }
+    std::filesystem::path ErrFile(pid_t run) const {
+        return m_output.path() / ("err-" + std::to_string(run));
+    }
     std::string Path(const char* name) const { return (folder() / name).string(); }
     std::filesystem::path Scale() const { return folder() / "awa"; }
     const std::filesystem::path& folder() const { return m_folder.path(); }
@@ -515,6 +520,35 @@ TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadBytes(Scale()), kNew);
+}
+
+TEST_F(ScaleToolTest, SetAndFromCsvAtOnceTakeTurns) {
+    // Each side writes the same three records, set changing the base of its degree; whatever
+    // the order, the file is whole, nobody is turned away and no file of theirs is left.
+    std::vector<std::string> rows;
+    std::string records;
+    for (const char* degree : {"1", "2", "3"}) {
+        rows.push_back(std::string("x,y,1,1,") + degree + ",100,T,G,I,R,90,M,X");
+        records += Record("1", "1", degree, "100", "90");
+    }
+    WriteBytes(folder() / "in.csv", Csv(rows));
+    WriteBytes(Scale(), records);
+    constexpr int kRounds = 10;
+    std::vector<pid_t> runs;
+    for (int round = 0; round < kRounds; ++round) {
+        runs.push_back(Start({"from-csv", "in.csv", "-o", "awa"}));
+        runs.push_back(Start({"set", "awa", "--job", "1", "--level", "1", "--degree",
+                              std::to_string(1 + round % 3), "--base", "100"}));
+    }
+    for (const pid_t run : runs) {
+        const ToolRun finished = Finish(run);
+        EXPECT_EQ(finished.status, 0) << finished.err;
+        EXPECT_TRUE(finished.out == "records written: 3\n" ||
+                    finished.out == "records changed: 1\n")
+            << finished.out;
+    }
+    EXPECT_EQ(ReadBytes(Scale()), records);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);
 }
 
 TEST_F(ScaleToolTest, ControlCharactersAreFaultsAndNeverReachTheTerminal) {
