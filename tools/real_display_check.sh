@@ -103,6 +103,7 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   /usr/bin/import -window root "$shots/keyboard-statement-menu.png"
   key Down Down Return     # save as PDF
   sleep 1
+  /usr/bin/import -window root "$shots/keyboard-message.png"
   key Return               # the confirmation
   pdf=$(ls "$HOME"/Documents/*.pdf 2>/dev/null | head -n 1)
   [ -n "$pdf" ] || { echo "no PDF of the statement was saved by keyboard"; exit 1; }
@@ -112,6 +113,13 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   xdotool type 4000; sleep 0.3   # the first focus is the salary
   key Tab Tab Tab Return   # past the contract type and the mandate to the housing
   /usr/bin/import -window root "$shots/keyboard-contractors-dark.png"
+  key Tab Tab Tab Tab Return   # past the transport, the end of service and the years: back
+  focus "^Nuvaro$"
+  key shift+Tab shift+Tab Return   # back round from the job list to the about link
+  focus "^Nuvaro$"
+  /usr/bin/import -window root "$shots/keyboard-about-dark.png"
+  key Return               # its first focus is the way back
+  focus "^Nuvaro$"
   alive
   kill "$pid"
 '

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "ui/common/focus_ring.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -31,6 +33,7 @@ void DesktopPlatform::ShowMessage(const QString& text, const QString& title) {
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setLayoutDirection(Qt::RightToLeft);
     box.setDefaultButton(box.addButton(QStringLiteral("موافق"), QMessageBox::AcceptRole));
+    new FocusRing(&box);
     box.exec();
 }
 

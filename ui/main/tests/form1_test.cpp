@@ -617,6 +617,7 @@ class Form1Test : public QObject {
     // The Tab key goes in reading order, right to left and top to bottom, through what the
     // user works with; the boxes that only show values come last.
     void tabWalksInReadingOrder_data() {
+        // A teacher in the details view is shown degree 2.
         QTest::addColumn<QString>("job");
         QTest::addColumn<bool>("details");
         QTest::addColumn<QString>("searchType");
@@ -634,6 +635,11 @@ class Form1Test : public QObject {
             << "معلم" << true << "Option1" << true
             << QStringList{"Combo3", "Combo1", "Option4", "Option1", "Combo2", "Combo8",
                            "Combo7", "Combo6", "Label17", "Label28", "Label29"} +
+                   links + values + QStringList{"Text8"};
+        QTest::newRow("details, a row and no result yet")
+            << "معلم" << true << "Option1" << false
+            << QStringList{"Combo3", "Combo1", "Option4", "Option1", "Combo2",
+                           "Combo8", "Combo7", "Combo6",  "Label17"} +
                    links + values + QStringList{"Text8"};
         QTest::newRow("details by net, no row, an employee")
             << "موظف" << true << "Option5" << false
@@ -655,10 +661,8 @@ class Form1Test : public QObject {
             f->Choose("Option4");
             f->Choose(searchType.toLatin1());
         }
-        if (rowAndResult) {
-            QVERIFY(f->Pick("Combo2", "2"));
-            QVERIFY(f->Pick("Combo7", "20"));
-        }
+        if (job == QStringLiteral("معلم") && details) QVERIFY(f->Pick("Combo2", "2"));
+        if (rowAndResult) QVERIFY(f->Pick("Combo7", "20"));
         f->Get<QWidget>("Combo3")->setFocus();
         QCOMPARE(TabWalk(f->window), stops);
     }

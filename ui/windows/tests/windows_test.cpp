@@ -299,6 +299,12 @@ class WindowsTest : public QObject {
         pressed->setFocus();
         QTest::keyClick(pressed, static_cast<Qt::Key>(key));
         QCOMPARE(Line(label.toLatin1())->text(), line);
+        // And the way back.
+        auto* back = Child<QWidget>(m_contractors, "Command5");
+        back->setFocus();
+        QTest::keyClick(back, static_cast<Qt::Key>(key));
+        QCOMPARE(m_navigator.calls, QStringList{"main"});
+        QTRY_VERIFY(m_contractors.isNull());
     }
 
     void backShowsTheMainWindow() {
