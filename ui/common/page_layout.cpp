@@ -73,6 +73,8 @@ bool HasGroups(const QList<PageCaption>& captions) {
 
 }  // namespace
 
+PageFooter ProgramFooter() { return {QStringLiteral("نوفارو"), QDate::currentDate()}; }
+
 bool PaintScaleList(QPagedPaintDevice& device, const QString& heading,
                     const QList<PageCaption>& captions, const LevelRows& rows,
                     const PageFooter& footer) {

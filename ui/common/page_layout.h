@@ -17,6 +17,9 @@ struct PageFooter {
     QDate printed;
 };
 
+/// @brief The footer of the program's pages printed today.
+PageFooter ProgramFooter();
+
 /// @brief A caption as the window shows it, under the caption of its group where it has one
 /// ("الانتداب" over "داخلي" and "خارجي"); neighbours of one group share one group caption.
 struct PageCaption {

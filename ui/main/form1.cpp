@@ -1,12 +1,8 @@
 #include "ui/main/form1.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QListView>
-#include <QMenu>
-#include <QPdfWriter>
-#include <QShortcut>
 #include <QTimer>
 
 #include "calc/calculation_sheet.h"
@@ -17,6 +13,7 @@
 #include "scale/queries.h"
 #include "scale/record_rewrite.h"
 #include "ui/common/colours.h"
+#include "ui/common/document_actions.h"
 #include "ui/common/keyboard.h"
 #include "ui/common/level_model.h"
 #include "ui/common/link_label.h"
@@ -586,28 +583,15 @@ std::optional<QString> Form1::ExportPath(const QString& name, const QString& ext
             kSorry);
         return std::nullopt;
     }
-    const QString folder = m_platform.ExportFolder();
-    if (folder.isEmpty()) {
-        m_platform.ShowMessage(
-            QStringLiteral("لم يعرف مجلد المستندات لهذا المستخدم، فلم يكتب الملف"), kSorry);
-        return std::nullopt;
-    }
-    QDir().mkpath(folder);  // a failure shows as the file's own
-    return QDir(folder).filePath(name + extension);
-}
-
-bool Form1::SaveExport(const QString& path, const QByteArray& bytes) {
-    const auto fault = WriteExportFile(
-        ToPath(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (fault) m_platform.ShowMessage(DescribeExportFault(*fault, path), kSorry);
-    return !fault;
+    return ExportFolderFile(m_platform, name + extension);
 }
 
 void Form1::WriteListToFile() {
     const QString name = m_ui->Text7->text();
     const auto path = ExportPath(name, QStringLiteral(".txt"));
-    if (!path || !SaveExport(*path, ExportFileBytes(ListExportText(ExportVariant::File) +
-                                                    QStringLiteral("\r\n")))) {
+    if (!path || !SaveExportFile(m_platform, *path,
+                                 ExportFileBytes(ListExportText(ExportVariant::File) +
+                                                 QStringLiteral("\r\n")))) {
         return;
     }
     // The file is whole under its name before anything says so. The established confirmation
@@ -618,13 +602,11 @@ void Form1::WriteListToFile() {
     m_platform.OpenWithShell(QUrl::fromLocalFile(*path));
 }
 
-PageFooter Form1::Footer() const { return {QStringLiteral("نوفارو"), QDate::currentDate()}; }
-
 bool Form1::PaintList(QPagedPaintDevice& device) const {
     // The level's own rows, as the list shows them: a field holding a TAB stays one field.
     static const LevelRows kNoRows;
     return PaintScaleList(device, m_ui->Label14->text(), ListCaptions(),
-                          m_level ? *m_level : kNoRows, Footer());
+                          m_level ? *m_level : kNoRows, ProgramFooter());
 }
 
 bool Form1::PaintShownStatement(QPagedPaintDevice& device) const {
@@ -654,7 +636,7 @@ bool Form1::PaintShownStatement(QPagedPaintDevice& device) const {
             QStringLiteral("، آخر تعديل له ") +
             leftToRight(m_calculation->scaleModified.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     }
-    return PaintStatement(device, statement, Footer());
+    return PaintStatement(device, statement, ProgramFooter());
 }
 
 QList<StatementDetail> Form1::CalculationSheet() const {
@@ -684,36 +666,13 @@ QList<StatementDetail> Form1::CalculationSheet() const {
 void Form1::SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const) {
     const auto path = ExportPath(name, QStringLiteral(".pdf"));
     if (!path) return;
-    // The pages are painted whole in memory, then saved as the text export is.
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    bool painted = false;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("نوفارو"));
-        writer.setTitle(name);
-        painted = (this->*paint)(writer);
-    }
-    if (!painted || pdf.isEmpty()) {
-        return m_platform.ShowMessage(DescribeExportFault(ExportFault::CannotWrite, *path), kSorry);
-    }
-    if (!SaveExport(*path, pdf)) return;
-    m_platform.ShowMessage(
-        QStringLiteral("تم حفظ ملف PDF باسم ") + name + QStringLiteral(" في مجلد المستندات"),
-        ApplicationTitle());
-    m_platform.OpenWithShell(QUrl::fromLocalFile(*path));
+    SavePdfDocument(m_platform, *path, name,
+                    [this, paint](QPagedPaintDevice& device) { return (this->*paint)(device); });
 }
 
 void Form1::Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const) {
-    const auto outcome = m_platform.Print(
-        title, [this, paint](QPagedPaintDevice& device) { return (this->*paint)(device); });
-    if (outcome == PrintOutcome::NoPrinter) {
-        m_platform.ShowMessage(
-            QStringLiteral("لا توجد طابعة معرفة على هذا الجهاز، ويمكنك الحفظ بصيغة PDF"), kSorry);
-    } else if (outcome == PrintOutcome::Failed) {
-        m_platform.ShowMessage(QStringLiteral("تعذرت الطباعة"), kSorry);
-    }
+    PrintDocument(m_platform, title,
+                  [this, paint](QPagedPaintDevice& device) { return (this->*paint)(device); });
 }
 
 QString Form1::StatementName() const {
@@ -721,46 +680,24 @@ QString Form1::StatementName() const {
 }
 
 void Form1::SetUpPrinting() {
-    const auto action = [this](const char* name, const QString& text, auto handler) {
-        auto* created = new QAction(text, this);
-        created->setObjectName(QString::fromLatin1(name));
-        connect(created, &QAction::triggered, this, handler);
-        return created;
-    };
-    m_printList = action("PrintList", QStringLiteral("طباعة…"),
-                         [this] { Print(m_ui->Label14->text(), &Form1::PaintList); });
-    m_saveListPdf = action("SaveListPdf", QStringLiteral("حفظ بصيغة PDF"),
-                           [this] { SavePdf(m_ui->Text7->text(), &Form1::PaintList); });
-    m_printStatement = action("PrintStatement", QStringLiteral("طباعة…"), [this] {
-        Print(m_ui->Label17->text(), &Form1::PaintShownStatement);
-    });
-    m_saveStatementPdf = action("SaveStatementPdf", QStringLiteral("حفظ بصيغة PDF"),
-                                [this] { SavePdf(StatementName(), &Form1::PaintShownStatement); });
+    const auto list = MakeDocumentActions(
+        this, "PrintList", "SaveListPdf",
+        [this] { Print(m_ui->Label14->text(), &Form1::PaintList); },
+        [this] { SavePdf(m_ui->Text7->text(), &Form1::PaintList); });
+    const auto statement = MakeDocumentActions(
+        this, "PrintStatement", "SaveStatementPdf",
+        [this] { Print(m_ui->Label17->text(), &Form1::PaintShownStatement); },
+        [this] { SavePdf(StatementName(), &Form1::PaintShownStatement); });
+    m_printList = list.print;
+    m_saveListPdf = list.savePdf;
+    m_printStatement = statement.print;
+    m_saveStatementPdf = statement.savePdf;
     EnablePrinting();
     connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::EnablePrinting);
-    // A context menu by right click, by the Menu key, or by Shift+F10.
-    const auto offerMenu = [this](QWidget* widget, const QList<QAction*>& actions) {
-        // One menu per owner for the window's life: a menu made anew at each request is, from
-        // its second opening on, one a screen reader neither reads nor announces.
-        auto* menu = new QMenu(widget);
-        menu->setObjectName(widget->objectName() + QStringLiteral("Menu"));
-        menu->setLayoutDirection(Qt::RightToLeft);
-        menu->addActions(actions);
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, menu,
-                [this, widget, menu](QPoint at) {
-                    EnablePrinting();
-                    menu->popup(widget->mapToGlobal(at));
-                });
-        auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), widget);
-        shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, widget,
-                [widget] { emit widget->customContextMenuRequested(widget->rect().center()); });
-    };
-    offerMenu(m_ui->List1, {m_printList, m_saveListPdf});
-    for (QWidget* statement :
-         std::initializer_list<QWidget*>{m_ui->Label17, m_ui->Label28, m_ui->Label29}) {
-        offerMenu(statement, {m_printStatement, m_saveStatementPdf});
+    const auto enable = [this] { EnablePrinting(); };
+    OfferContextMenu(m_ui->List1, {m_printList, m_saveListPdf}, enable);
+    for (QLabel* line : StatementLines()) {
+        OfferContextMenu(line, {m_printStatement, m_saveStatementPdf}, enable);
     }
 }
 

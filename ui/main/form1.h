@@ -29,7 +29,6 @@ struct ProgramState;
 class LevelModel;
 class LevelRows;
 struct ScaleRecord;
-struct PageFooter;
 struct PageCaption;
 struct StatementDetail;
 struct ScanError;
@@ -130,7 +129,6 @@ class Form1 final : public QWidget {
     std::optional<QString> ExportPath(const QString& name, const QString& extension);
     void SetUpPrinting();
     void EnablePrinting();
-    PageFooter Footer() const;
     bool PaintList(QPagedPaintDevice& device) const;
     bool PaintShownStatement(QPagedPaintDevice& device) const;
     /// How the result on show was reached, line by line; none without a calculation.
@@ -138,8 +136,6 @@ class Form1 final : public QWidget {
     QString StatementName() const;
     void SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const);
     void Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const);
-    /// Puts the bytes under the export's path; false, with the message said, when it failed.
-    bool SaveExport(const QString& path, const QByteArray& bytes);
     void WriteListToFile();
     void CopyList();
     void RewriteShownRecord();

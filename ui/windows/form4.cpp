@@ -1,16 +1,21 @@
 #include "ui/windows/form4.h"
 
+#include <QAction>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include "calc/calculation_sheet.h"
 #include "calc/contract_allowances.h"
 #include "calc/numbers.h"
+#include "ui/common/document_actions.h"
 #include "ui/common/keyboard.h"
+#include "ui/common/page_layout.h"
 #include "ui/common/pick_list.h"
 #include "ui/common/platform.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/widget_look.h"
 #include "ui/common/window_navigator.h"
+#include "ui/main/scale_list_export.h"
 #include "ui_form4.h"
 
 namespace nuvaro {
@@ -21,6 +26,9 @@ const QString kYearsPrompt = QStringLiteral("عدد سنوات الخدمة");
 
 // Codes 0 to 26 (Ctrl+Z) pass the salary box; Escape (27) is refused like a letter.
 constexpr char16_t kLastPassingControlCharacter = 26;
+
+// The heading of the contractors' statement, and the name of its PDF before the salary.
+const QString kStatementHeading = QStringLiteral("بيان مستحقات المتعاقد");
 
 // The contractors window's place on the screen.
 constexpr int kLeftTwips = 2865;
@@ -62,6 +70,7 @@ Form4::Form4(Platform& platform, WindowNavigator& navigator, QWidget* parent)
                  m_ui->Command1, m_ui->Command4, m_ui->Combo1, m_ui->Command5});
     MakeOneTabStop({m_ui->Option1, m_ui->Option2});
     m_ui->Text1->setFocus();
+    SetUpStatement();
     Load();
 }
 
@@ -81,6 +90,9 @@ void Form4::SalaryChanged(const QString& text) {
              m_ui->Command1, m_ui->Command2, m_ui->Command3, m_ui->Command4, m_ui->Combo1}) {
         control->setEnabled(enabled);
     }
+    // A statement is made while a salary is typed, as the allowances are.
+    m_printStatement->setEnabled(enabled);
+    m_saveStatementPdf->setEnabled(enabled);
 }
 
 bool Form4::eventFilter(QObject* watched, QEvent* event) {
@@ -128,11 +140,13 @@ void Form4::ShowHousing() {
     ShowAmountLine(m_ui->Label3, kHousingPrefix, ContractHousing(Salary()));
 }
 
+ContractType Form4::ChosenContract() const {
+    return m_ui->Option1->isChecked() ? ContractType::Personal : ContractType::Official;
+}
+
 void Form4::ShowEndOfService() {
-    const ContractType contract =
-        m_ui->Option1->isChecked() ? ContractType::Personal : ContractType::Official;
     const auto amount =
-        ContractEndOfService(Salary(), contract, ToUtf8(m_ui->Combo1->currentText()));
+        ContractEndOfService(Salary(), ChosenContract(), ToUtf8(m_ui->Combo1->currentText()));
     if (!amount) {
         return m_platform.ShowMessage(QStringLiteral("حدد سنوات الخدمة"), ApplicationTitle());
     }
@@ -144,6 +158,55 @@ void Form4::ShowAmountLine(QLabel* line, std::string_view prefix, double amount)
     line->setText(ToQString(text ? ContractLine(prefix, *text) : std::string(prefix)));
     ShrinkToFit(line);
     if (!text) m_platform.ShowMessage(ToQString(kAmountTooLarge), QStringLiteral("عفوا"));
+}
+
+void Form4::SetUpStatement() {
+    const auto actions = MakeDocumentActions(
+        this, "PrintStatement", "SaveStatementPdf", [this] { PrintStatement(); },
+        [this] { SaveStatementPdf(); });
+    m_printStatement = actions.print;
+    m_saveStatementPdf = actions.savePdf;
+    SalaryChanged(m_ui->Text1->text());
+    for (QLabel* line : {m_ui->Label2, m_ui->Label3, m_ui->Label4, m_ui->Label5}) {
+        OfferContextMenu(line, {m_printStatement, m_saveStatementPdf}, [] {});
+    }
+}
+
+bool Form4::PaintContractStatement(QPagedPaintDevice& device) const {
+    const auto lines = ContractStatementLines(ToUtf8(m_ui->Text1->text()), ChosenContract(),
+                                              ToUtf8(m_ui->Combo1->currentText()));
+    if (!lines) return false;
+    StatementPage statement{.heading = kStatementHeading, .details = {}};
+    for (const SheetLine& line : *lines) {
+        statement.details.append({{ToQString(line.caption), {}},
+                                  ToQString(line.value),
+                                  ToQString(line.inWords),
+                                  ToQString(line.rule),
+                                  ToQString(line.figures)});
+    }
+    return PaintStatement(device, statement, ProgramFooter());
+}
+
+bool Form4::StatementCanBeShown() {
+    if (ContractStatementLines(ToUtf8(m_ui->Text1->text()), ChosenContract(), {})) return true;
+    m_platform.ShowMessage(ToQString(kAmountTooLarge), QStringLiteral("عفوا"));
+    return false;
+}
+
+void Form4::PrintStatement() {
+    if (!StatementCanBeShown()) return;
+    PrintDocument(m_platform, kStatementHeading,
+                  [this](QPagedPaintDevice& device) { return PaintContractStatement(device); });
+}
+
+void Form4::SaveStatementPdf() {
+    if (!StatementCanBeShown()) return;
+    // The salary as the program writes it names the file: nothing a file name cannot hold.
+    const QString name = kStatementHeading + QStringLiteral(" ") + ToQString(AmountText(Salary()));
+    const auto path = ExportFolderFile(m_platform, name + QStringLiteral(".pdf"));
+    if (!path) return;
+    SavePdfDocument(m_platform, *path, name,
+                    [this](QPagedPaintDevice& device) { return PaintContractStatement(device); });
 }
 
 void Form4::GoBack() {

@@ -4,10 +4,14 @@
 #include <memory>
 #include <string_view>
 
+#include "calc/contract_allowances.h"
+
 namespace Ui {
 class Form4;
 }
+class QAction;
 class QLabel;
+class QPagedPaintDevice;
 
 namespace nuvaro {
 
@@ -39,9 +43,20 @@ class Form4 final : public QWidget {
     void ShowAmountLine(QLabel* line, std::string_view prefix, double amount);
     void GoBack();
 
+    // The statement of the result lines, printed or saved as PDF from their menu.
+    void SetUpStatement();
+    ContractType ChosenContract() const;
+    bool PaintContractStatement(QPagedPaintDevice& device) const;
+    /// Whether the statement's amounts can be shown; a salary too large to hold is told.
+    bool StatementCanBeShown();
+    void PrintStatement();
+    void SaveStatementPdf();
+
     std::unique_ptr<Ui::Form4> m_ui;
     Platform& m_platform;
     WindowNavigator& m_navigator;
+    QAction* m_printStatement = nullptr;
+    QAction* m_saveStatementPdf = nullptr;
 };
 
 }  // namespace nuvaro

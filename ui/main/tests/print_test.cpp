@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/pdf_text.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
@@ -18,25 +19,6 @@ using namespace nuvaro::testing;
 using Message = RecordingPlatform::Message;
 
 namespace {
-
-// The text of a PDF's pages as pdftotext lays it out, one page at a time.
-QStringList PdfPages(const QString& path) {
-    QStringList pages;
-    for (int page = 1;; ++page) {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                         QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
-        if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) break;
-        // The shaped Arabic comes back as presentation forms, between direction marks.
-        QString text = QString::fromUtf8(pdftotext.readAllStandardOutput())
-                           .normalized(QString::NormalizationForm_KC);
-        text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
-        if (text.trimmed().isEmpty()) break;
-        pages << text;
-    }
-    return pages;
-}
 
 // Whether the footer counts this page of so many: pdftotext may lay the right-to-left
 // "صفحة N من M" out in either order.

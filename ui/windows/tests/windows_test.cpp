@@ -1,16 +1,23 @@
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "calc/contract_allowances.h"
+#include "calc/numbers.h"
 #include "tests/support/fake_navigator.h"
 #include "tests/support/gui_driver.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/recording_platform.h"
 #include "ui/common/colours.h"
 #include "ui/common/program_state.h"
@@ -239,6 +246,66 @@ class WindowsTest : public QObject {
         Press("Command4");
         QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{"حدد سنوات الخدمة", "Nuvaro"}}));
         QCOMPARE(Line("Label5")->text(), ToQString(kEndOfServicePrefix));
+    }
+
+    void theResultLinesOfferAStatementInFiguresAndWords() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        QTemporaryDir exports;
+        m_platform = RecordingPlatform({}, exports.path());
+        auto* save = m_contractors->findChild<QAction*>("SaveStatementPdf");
+        QVERIFY(save && !save->isEnabled());
+        TypeText(Salary(), "3000");
+        QVERIFY(save->isEnabled());
+        QTest::mouseClick(Child<QRadioButton>(m_contractors, "Option1"), Qt::LeftButton);
+        QVERIFY(PickItem(Child<QComboBox>(m_contractors, "Combo1"), "12"));
+        // Each result line has the menu, with printing and the PDF.
+        for (const char* line : {"Label2", "Label3", "Label4", "Label5"}) {
+            const auto* menu = Line(line)->findChild<QMenu*>();
+            QVERIFY(menu && menu->actions() ==
+                                (QList<QAction*>{
+                                    m_contractors->findChild<QAction*>("PrintStatement"), save}));
+            QCOMPARE(Line(line)->contextMenuPolicy(), Qt::CustomContextMenu);
+        }
+        save->trigger();
+        QCOMPARE(m_platform.TakeMessages(),
+                 (QList<Message>{{"تم حفظ ملف PDF باسم بيان مستحقات المتعاقد 3000 في مجلد "
+                                  "المستندات",
+                                  "Nuvaro"}}));
+        const QString path = exports.filePath("بيان مستحقات المتعاقد 3000.pdf");
+        QCOMPARE(m_platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        const QStringList pages = PdfPages(path);
+        QCOMPARE(pages.size(), 1);
+        const QString& page = pages[0];
+        // pdftotext lays each line out left to right, so a line's figures read from its end,
+        // and sets its own blanks beside numbers.
+        const QString bare = QString(page).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* piece :
+             {"بيان مستحقات المتعاقد", "الراتب الشهري", "فقط ثلاثة آلاف ريال لا غير", "عقد شخصي",
+              "مبلغ الانتداب", "فقط مائة وخمسون ريال لا غير", "لراتب من 2655 إلى أقل من 4530 ريال",
+              "مبلغ بدل السكن", "فقط تسعة آلاف ريال لا غير", "9000 = 3000 × 3", "مبلغ بدل النقل",
+              "فقط ثلاثمائة وخمسون ريال لا غير", "لراتب من 2000 إلى 3500 ريال", "سنوات الخدمة",
+              "استحقاق نهاية الخدمة", "فقط ثمانية عشر ألفا ريال لا غير", "نصف الراتب عن كل سنة",
+              "18000 = 12 × 2 ÷ 3000"}) {
+            QVERIFY2(bare.contains(QString::fromUtf8(piece).remove(u' ')),
+                     qPrintable(piece + ("\n" + page)));
+        }
+        // The window's own lines are as they were: nothing ran but the years' pick.
+        QCOMPARE(Line("Label4")->text(), ToQString(kTransportPrefix));
+        QCOMPARE(Line("Label5")->text(), QStringLiteral(" استحقاق نهاية الخدمة 18000 ريال "));
+
+        // Printing goes through the platform's dialog; emptying the salary takes the menu away.
+        m_contractors->findChild<QAction*>("PrintStatement")->trigger();
+        QCOMPARE(m_platform.printed, QStringList{"بيان مستحقات المتعاقد"});
+        QVERIFY(m_platform.printedPdf.startsWith("%PDF"));
+        // A pasted salary whose allowances cannot be held is refused, and nothing is saved.
+        Salary()->setText("1" + QString(308, u'0'));
+        save->trigger();
+        QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{ToQString(kAmountTooLarge), kSorry}}));
+        QCOMPARE(QDir(exports.path()).entryList(QDir::Files).size(), 1);
+        Salary()->selectAll();
+        QTest::keyClick(Salary(), Qt::Key_Backspace);
+        QVERIFY(!save->isEnabled());
     }
 
     void endOfServiceNeedsYearsAndIsCapped() {
