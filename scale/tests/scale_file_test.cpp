@@ -291,7 +291,7 @@ TEST(ScanLevelTest, HandsOverWhatTheWholeScanWouldOfTheLevel) {
 TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
     std::mt19937 random(7);
     const std::string alphabet = "\r\n\r\n0123456789. x\xC7";
-    std::string bytes(64 * 40, ' ');
+    std::string bytes(std::size_t{64} * 40, ' ');
     for (char& c : bytes) c = alphabet[random() % alphabet.size()];
     const std::size_t words = bytes.size() / 64;
     std::vector<std::uint64_t> cr(words), lf(words), other(words);
