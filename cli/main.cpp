@@ -64,9 +64,11 @@ struct Tool {
         if (const auto* scan = std::get_if<ScanError>(&error)) {
             Fault(file, scan->line, ScanFaultText(*scan, language));
         } else {
-            const auto folder = std::filesystem::absolute(path).parent_path();
+            std::error_code unknown;
+            const auto folder = std::filesystem::absolute(path, unknown).parent_path();
             Fault(file, 0,
-                  RewriteRefusalText(std::get<RewriteRefusal>(error), folder.string(), language));
+                  RewriteRefusalText(std::get<RewriteRefusal>(error),
+                                     Say("المجلد ", "the folder ") + folder.string(), language));
         }
         return Refuse(Say(arabicOutcome, englishOutcome), kFaults);
     }

@@ -195,18 +195,18 @@ std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view f
             case RewriteFault::NoMatchingRecord:
                 return "no record has this job, level and degree";
             case RewriteFault::NoFolder:
-                return "there is no folder " + where;
+                return where + " is not there";
             case RewriteFault::FolderNotAllowed:
-                return "you may not read or write in the folder " + where;
+                return "you may not read or write in " + where;
             case RewriteFault::Busy:
                 return "the file is being changed elsewhere; try again shortly";
             case RewriteFault::ReadOnly:
                 return "the file is read-only or you may not change it";
             case RewriteFault::CannotWrite:
-                return "a new file could not be written in the folder " + where +
+                return "a new file could not be written in " + where +
                        " (no room left, or not allowed)";
             case RewriteFault::CannotReplace:
-                return "the new file could not take the file's place in the folder " + where;
+                return "the new file could not take the file's place in " + where;
         }
         return {};
     }
@@ -218,17 +218,17 @@ std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view f
         case RewriteFault::NoMatchingRecord:
             return "لا سجل لهذا العمل والمستوى والدرجة";
         case RewriteFault::NoFolder:
-            return "لا مجلد باسم " + where;
+            return where + " غير موجود";
         case RewriteFault::FolderNotAllowed:
-            return "لا يسمح لك بالقراءة أو الكتابة في المجلد " + where;
+            return "لا يسمح لك بالقراءة أو الكتابة في " + where;
         case RewriteFault::Busy:
             return "الملف يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل";
         case RewriteFault::ReadOnly:
             return "الملف للقراءة فقط أو لا يسمح لك بتعديله";
         case RewriteFault::CannotWrite:
-            return "تعذرت كتابة ملف جديد في المجلد " + where + " (لا مكان له، أو لا يسمح بذلك)";
+            return "تعذرت كتابة ملف جديد في " + where + " (لا مكان له، أو لا يسمح بذلك)";
         case RewriteFault::CannotReplace:
-            return "تعذر وضع الملف الجديد مكان الملف في المجلد " + where;
+            return "تعذر وضع الملف الجديد مكان الملف في " + where;
     }
     return {};
 }

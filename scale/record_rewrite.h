@@ -115,7 +115,7 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
                                                 const WriteOptions& options = {});
 
 /// @brief The refusal in words, without the file it concerns; `folder` names the folder the new
-/// file is written in.
+/// file is written in, as the words need it ("the folder /etc/nuvaro", "مجلد البرنامج").
 std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view folder,
                                Language language);
 

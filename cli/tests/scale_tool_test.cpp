@@ -398,7 +398,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
          {{"in.csv", Csv({kRow})}},
          {"from-csv", "in.csv", "-o", "nowhere/awa"},
          1,
-         "nowhere/awa: error: there is no folder",
+         "nowhere/awa: error: the folder " + (folder() / "nowhere").string() + " is not there",
          {{"in.csv", Csv({kRow})}}},
         {"from-csv beside a user's own 2.txt",
          {{"in.csv", Csv({kRow})}, {"2.txt", "a letter"}},
