@@ -9,9 +9,10 @@ build=${1:-$top/build}
 sources=${2:-^$top/(scale|calc|ui|app|cli|tests|bench|fuzz)/}
 "$top/tools/setup.sh" clang-tidy
 
-# A committed header the header filter misses would never be checked: refuse it.
+# A project header the header filter misses would never be checked: refuse it.
 filter=$(sed -n "s/^HeaderFilterRegex: '\(.*\)'$/\1/p" "$top/.clang-tidy")
-missed=$(git -C "$top" ls-files '*.h' | sed 's|^|/|' | grep -Ev "$filter" || true)
+missed=$(cd "$top" && find . \( -path './build*' -o -path ./.git \) -prune -o -name '*.h' -print |
+  sed 's|^\.||' | grep -Ev "$filter" || true)
 if [ -n "$missed" ]; then
   echo "clang-tidy: .clang-tidy's HeaderFilterRegex misses these headers:" $missed
   exit 1

@@ -8,8 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 echo "== format"
 "$top/tools/setup.sh" clang-format
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror ||
-  { echo "format: clang-format -i the files above"; exit 1; }
+find . \( -path './build*' -o -path ./.git \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror || { echo "format: clang-format -i the files above"; exit 1; }
 for preset in default sanitize; do
   echo "== $preset build"
   "$top/tools/build.sh" "$preset"
