@@ -105,10 +105,14 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   sleep 1
   /usr/bin/import -window root "$shots/keyboard-message.png"
   key Return               # the confirmation
+  focus "^Nuvaro$"         # the focus back in the main window, as a window manager gives it
   pdf=$(ls "$HOME"/Documents/*.pdf 2>/dev/null | head -n 1)
   [ -n "$pdf" ] || { echo "no PDF of the statement was saved by keyboard"; exit 1; }
   pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$shots/statement-pdf-page1"
-  key Tab Tab Tab Return   # past the heading and the sentence to the contractors link
+  key Tab Menu             # the heading, and its menu by the Menu key
+  /usr/bin/import -window root "$shots/keyboard-menu-key.png"
+  key Escape
+  key Tab Tab Return       # past the sentence to the contractors link
   focus "المتعاقدين"
   xdotool type 4000; sleep 0.3   # the first focus is the salary
   key Tab Tab Tab Return   # past the contract type and the mandate to the housing

@@ -143,8 +143,9 @@ std::array<QLabel*, 3> Form1::StatementLines() const {
 
 void Form1::OfferStatementToKeyboard() {
     const bool rowOnShow = !m_ui->Text1->text().isEmpty();
-    for (QLabel* line : StatementLines())
+    for (QLabel* line : StatementLines()) {
         OfferToKeyboard(line, rowOnShow && !line->text().isEmpty());
+    }
 }
 
 Form1::~Form1() = default;
