@@ -207,9 +207,8 @@ bool PaintStatement(QPagedPaintDevice& device, const StatementPage& statement,
     if (!statement.resultHeading.isEmpty()) {
         paintHeading(statement.resultHeading);
         const QRectF sentence(page.left(), top, page.width(), rowHeight * 3);
-        top += painter.boundingRect(sentence, statement.resultSentence, RightToLeft(Qt::AlignRight))
-                   .height();
         painter.drawText(sentence, statement.resultSentence, RightToLeft(Qt::AlignRight));
+        top = sentence.bottom();
     }
     if (!statement.calculation.isEmpty()) {
         paintHeading(QStringLiteral("طريقة الحساب"));
