@@ -25,6 +25,7 @@
 #include "scale/scale_csv.h"
 #include "scale/scale_diff.h"
 #include "scale/scale_file.h"
+#include "scale/system_calls.h"
 
 namespace nuvaro {
 namespace {
@@ -153,8 +154,7 @@ Output WriteOutput(const QString& output, const RowProducer& produce) {
         error = toStream(stdout);
     } else if (streamed) {
         // A device or a pipe is written as it is: it cannot be replaced.
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(target.c_str(), "wb"),
-                                                                  std::fclose);
+        const FilePtr out = OpenForWriting(target);
         error = out ? toStream(out.get()) : RewriteRefusal{.fault = RewriteFault::CannotWrite};
     } else {
         error = ReplaceFileContents(target, produce);
@@ -521,6 +521,7 @@ namespace nuvaro {
 namespace {
 
 int RunTool(int argc, char* argv[]) {
+    PrepareStandardStreams();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuvaro-scale"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NUVARO_VERSION));

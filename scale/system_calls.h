@@ -28,6 +28,13 @@ enum class OpenFault {
 /// is refused before anything is read from it.
 std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& path);
 
+/// @brief Standard output and error carry the bytes written to them, lines of UTF-8 text
+/// included: Windows adds no CR before each LF, and its console shows the text as UTF-8.
+void PrepareStandardStreams();
+
+/// @brief Opens `file` for writing, made or emptied, whatever letters its name holds.
+FilePtr OpenForWriting(const std::filesystem::path& file);
+
 /// @brief Creates `file` as a new regular file for writing: never an existing name, never
 /// through a link. It gets the mode of `likeFile`, and its owner and extended attributes (its
 /// access control list among them) where the process may set them; where there is no

@@ -88,6 +88,12 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
     return FilePtr(file);
 }
 
+void PrepareStandardStreams() {}  // they carry bytes as they are
+
+FilePtr OpenForWriting(const std::filesystem::path& file) {
+    return FilePtr(std::fopen(file.c_str(), "wb"));
+}
+
 FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile) {
     struct stat like {};
     const bool hasLike = ::stat(likeFile.c_str(), &like) == 0;

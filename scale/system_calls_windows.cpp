@@ -57,6 +57,16 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
     return file;
 }
 
+void PrepareStandardStreams() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);  // fails harmlessly where there is no console
+}
+
+FilePtr OpenForWriting(const std::filesystem::path& file) {
+    return FilePtr(_wfopen(file.c_str(), L"wb"));
+}
+
 FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem::path& likeFile) {
     DWORD like = GetFileAttributesW(likeFile.c_str());
     if (like == INVALID_FILE_ATTRIBUTES) like = FILE_ATTRIBUTE_NORMAL;  // a file made anew

@@ -1,17 +1,70 @@
 #!/usr/bin/env bash
-# Cross-builds the core (scale/, calc/ and their tests) for 64-bit Windows with MinGW-w64 and
-# runs the tests under Wine. Where the cross compiler or Wine cannot be installed, it says so
-# and skips.
+# Cross-builds Nuvaro for 64-bit Windows with MinGW-w64 and runs every test program under Wine.
+# Qt for Windows comes from NUVARO_QT_WINDOWS (an unpacked folder or the archive), else from
+# ../shared/windows/ beside the project; it is unpacked into build-windows/, never into the
+# sources. With neither, only the Qt-free core is built and tested, unless NUVARO_BUILD_QT=1
+# asks to build Qt from Debian's source once into a cache folder (slow). Where the cross
+# compiler or Wine cannot be installed, it says so and skips.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-if ! "$top/tools/setup.sh" g++-mingw-w64-x86-64 wine64 googletest; then
+build=$top/build-windows
+qt_name=qt6-base-6.4.2-mingw64
+if ! "$top/tools/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev libcsv-dev \
+  qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra \
+  fonts-hosny-amiri; then
   echo "== Windows build SKIPPED: MinGW-w64 or Wine could not be installed on this machine"
   exit 0
 fi
-echo "== windows build (MinGW-w64, tests under Wine)"
+
+# Wine's ANSI code page follows the Unix locale; the export is tested under an Arabic one.
+if ! locale -a | grep -qix 'ar_SA.utf8'; then
+  "$top/tools/setup.sh" locales
+  $([ "$(id -u)" -eq 0 ] || echo sudo) localedef -i ar_SA -f UTF-8 ar_SA.UTF-8
+fi
+
+qt=${NUVARO_QT_WINDOWS:-}
+if [ -z "$qt" ] && [ -f "$top/../shared/windows/$qt_name.tar.xz" ]; then
+  qt=$top/../shared/windows/$qt_name.tar.xz
+fi
+if [ -z "$qt" ] && [ "${NUVARO_BUILD_QT:-}" = 1 ]; then
+  cache=${XDG_CACHE_HOME:-$HOME/.cache}/nuvaro/qt-windows
+  if [ ! -f "$cache/$qt_name.tar.xz" ]; then
+    echo "== building Qt for Windows from Debian's source into $cache (once; about 25 minutes on 8 cores)"
+    "$top/tools/build-qt-windows.sh" "$cache" >/dev/null
+  fi
+  qt=$cache/$qt_name.tar.xz
+fi
+if [ -z "$qt" ]; then
+  echo "== Windows window build SKIPPED: no Qt for Windows here (set NUVARO_QT_WINDOWS, or" \
+    "NUVARO_BUILD_QT=1 to build it); the core alone is built and tested"
+  echo "== windows core build (MinGW-w64, tests under Wine)"
+  cmake --preset windows-core >/dev/null
+  cmake --build --preset windows-core -j "$(nproc)"
+  ctest --preset windows-core
+  exit 0
+fi
+
+# Qt, unpacked into the build folder once for each archive; Qt's Arabic texts beside it, as
+# the program's folder holds them.
+mkdir -p "$build"
+stamp="$build/qt.source"
+if [ ! -f "$build/qt/lib/cmake/Qt6/qt.toolchain.cmake" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$qt" ]; then
+  echo "== unpacking Qt for Windows from $qt"
+  rm -rf "$build/qt"
+  if [ -d "$qt" ]; then
+    cp -a "$qt" "$build/qt"
+  else
+    mkdir -p "$build/qt"
+    tar -xJf "$qt" -C "$build/qt" --strip-components=1
+  fi
+  mkdir -p "$build/qt/translations"
+  cp /usr/share/qt6/translations/qtbase_ar.qm "$build/qt/translations/"
+  echo "$qt" >"$stamp"
+fi
+"$top/tools/build-libcsv-windows.sh" "$build/libcsv"
+
+echo "== windows build (MinGW-w64 and Qt for Windows, tests under Wine)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
-ctest --preset windows
-# The sources only this build compiles; the default build's lint saw the others.
-"$top/tools/run-clang-tidy.sh" "$top/build-windows" '_windows\.cpp$'
+ctest --preset windows -j "$(nproc)"

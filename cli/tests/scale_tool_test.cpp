@@ -1,13 +1,15 @@
 // The scale-file tool driven as a user drives it: a process per case, arguments in; exit
 // status, standard output and error, and the bytes of the files out.
-#include <grp.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
+#endif
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -18,14 +20,18 @@
 
 #include "scale/field.h"
 #include "scale/system_calls.h"
+#include "tests/support/run_process.h"
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
 namespace {
 
+using testing::FinishProcess;
+using testing::Process;
 using testing::ReadBytes;
 using testing::Record;
 using testing::RecordLines;
+using testing::StartProcess;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -48,43 +54,20 @@ class ScaleToolTest : public ::testing::Test {
     ToolRun Tool(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8") {
         return Finish(Start(arguments, locale));
     }
-    // `inChild` runs in the tool's process before it starts: limits, another user.
-    pid_t Start(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8",
-                const std::function<void()>& inChild = {}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::vector<std::string> words{NUVARO_SCALE_TOOL};
-            words.insert(words.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            argv.reserve(words.size() + 1);
-            for (auto& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            if (!std::freopen(OutFile(::getpid()).c_str(), "w", stdout) ||
-                !std::freopen(ErrFile(::getpid()).c_str(), "w", stderr)) {
-                ::_exit(127);
-            }
-            if (inChild) inChild();
-            if (::chdir(folder().c_str()) != 0) ::_exit(127);
-            ::setenv("LC_ALL", locale, 1);
-            ::setenv("LANG", locale, 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return child;
+    // `inChild` runs in the tool's process before it starts, on POSIX: limits, another user.
+    Process Start(const std::vector<std::string>& arguments, const char* locale = "C.UTF-8",
+                  const std::function<void()>& inChild = {}) {
+        std::vector<std::string> words{NUVARO_SCALE_TOOL};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        // Outside the folder the tool works in, so that a test sees every file the tool
+        // leaves; one pair for each run, so that runs at once keep theirs.
+        const std::string run = std::to_string(++m_runs);
+        return StartProcess(words, folder(), locale, m_output.path() / ("out-" + run),
+                            m_output.path() / ("err-" + run), inChild);
     }
-    ToolRun Finish(pid_t child) const {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(OutFile(child)),
-                ReadBytes(ErrFile(child))};
-    }
-    // Outside the folder the tool works in, so that a test sees every file the tool leaves;
-    // one pair for each run, so that runs at once keep theirs.
-    std::filesystem::path OutFile(pid_t run) const {
-        return m_output.path() / ("out-" + std::to_string(run));
-    }
-    std::filesystem::path ErrFile(pid_t run) const {
-        return m_output.path() / ("err-" + std::to_string(run));
+    ToolRun Finish(Process child) const {
+        const int status = FinishProcess(child);
+        return {status, ReadBytes(child.out), ReadBytes(child.err)};
     }
     std::string Path(const char* name) const { return (folder() / name).string(); }
     std::filesystem::path Scale() const { return folder() / "awa"; }
@@ -93,6 +76,7 @@ class ScaleToolTest : public ::testing::Test {
   private:
     TempFolder m_folder;
     TempFolder m_output;
+    int m_runs = 0;
 };
 
 TEST_F(ScaleToolTest, CheckReportsEveryFaultAndWarningWithItsLine) {
@@ -456,6 +440,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
     }
 }
 
+#ifndef _WIN32  // a device that is always full, limits and other users of POSIX
 TEST_F(ScaleToolTest, AWriteFailureIsReportedAsOne) {
     WriteBytes(Scale(), kOld);
     const ToolRun full = Tool({"to-csv", "awa", "-o", "/dev/full"});
@@ -504,13 +489,14 @@ TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
     EXPECT_FALSE(std::filesystem::exists(Scale()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);  // nothing left
 }
+#endif
 
 TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
     // A from-csv that lands after set has read the file and before set holds the lock.
     WriteBytes(Scale(), kOld);
     std::optional<FolderLock> lock = FolderLock::Take(folder(), std::chrono::milliseconds(0));
     ASSERT_TRUE(lock);
-    const pid_t set =
+    Process set =
         Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     WriteBytes(folder() / "landed", kNew);
@@ -534,13 +520,13 @@ TEST_F(ScaleToolTest, SetAndFromCsvAtOnceTakeTurns) {
     WriteBytes(folder() / "in.csv", Csv(rows));
     WriteBytes(Scale(), records);
     constexpr int kRounds = 10;
-    std::vector<pid_t> runs;
+    std::vector<Process> runs;
     for (int round = 0; round < kRounds; ++round) {
         runs.push_back(Start({"from-csv", "in.csv", "-o", "awa"}));
         runs.push_back(Start({"set", "awa", "--job", "1", "--level", "1", "--degree",
                               std::to_string(1 + round % 3), "--base", "100"}));
     }
-    for (const pid_t run : runs) {
+    for (Process& run : runs) {
         const ToolRun finished = Finish(run);
         EXPECT_EQ(finished.status, 0) << finished.err;
         EXPECT_TRUE(finished.out == "records written: 3\n" ||

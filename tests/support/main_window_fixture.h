@@ -5,11 +5,11 @@
 #include <QListView>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "tests/support/fake_navigator.h"
 #include "tests/support/gui_driver.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/recording_platform.h"
 #include "ui/common/program_state.h"
 #include "ui/main/form1.h"
@@ -75,7 +75,7 @@ class MainWindowFixture {
         return rows;
     }
 
-    QTemporaryDir folder;
+    ProgramFolder folder;
     RecordingPlatform platform;
     ProgramState program;
     FakeNavigator navigator;

@@ -26,12 +26,12 @@ class DesktopPlatformTest : public QObject {
     Q_OBJECT
 
   private slots:
+#ifdef Q_OS_UNIX
     void exportsToTheDocumentsOfHome() {
         QTemporaryDir home;
         qputenv("HOME", home.path().toLocal8Bit());
         QCOMPARE(DesktopPlatform().ExportFolder(), home.path() + "/Documents");
     }
-#ifdef Q_OS_UNIX
     void withoutHomeExportsToTheAccountsHomeNeverTheRoot() {
         const passwd* account = ::getpwuid(::getuid());
         QVERIFY(account);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "scale/system_calls.h"
 #include "tests/support/main_window_fixture.h"
 
 using namespace nuvaro;
@@ -27,6 +28,16 @@ const QString kHeaderClipboard = QStringLiteral(
 
 QString Heading(const QString& title) {
     return "(((((((  " + title + "  ))))))))\r\n" + QString(41, '-') + "\r\n\r\n";
+}
+
+// The export's bytes: UTF-8 on Linux; on Windows the ANSI code page, Arabic (1256) as the test
+// runs there.
+QByteArray FileBytes(const QString& text) {
+#ifdef Q_OS_WIN
+    return QByteArray::fromStdString(EncodeCp1256(text.toStdString()).value());
+#else
+    return text.toUtf8();
+#endif
 }
 
 }  // namespace
@@ -72,7 +83,7 @@ class ExportTest : public QObject {
         Write();
         const QString title = QStringLiteral("هذا هو سلم رواتب معلمي المستوى الأول");
         const QString rows = f->ListRows().join("\r\n") + "\r\n";
-        const QByteArray expected = (Heading(title) + kHeaderFile + rows + "\r\n").toUtf8();
+        const QByteArray expected = FileBytes(Heading(title) + kHeaderFile + rows + "\r\n");
         QCOMPARE(ReadFile(ExportPath("معلمي المستوى الأول.txt")), expected);
         QCOMPARE(whileConfirming, expected);  // written before the confirmation
         QCOMPARE(f->platform.TakeMessages(),
@@ -88,7 +99,7 @@ class ExportTest : public QObject {
         Write();
         f->platform.TakeMessages();
         QCOMPARE(ReadFile(ExportPath("عاملي الفئة ( أ ).txt")),
-                 (Heading("هذا هو سلم رواتب عاملي الفئة ( أ )") + kHeaderFile + "\r\n").toUtf8());
+                 FileBytes(Heading("هذا هو سلم رواتب عاملي الفئة ( أ )") + kHeaderFile + "\r\n"));
     }
 
     void namesAreUsedAsTyped_data() {
@@ -137,8 +148,8 @@ class ExportTest : public QObject {
             QTest::newRow(name) << QString::fromUtf8(name) << badName;
         }
         QTest::newRow("too long") << QString(300, 'x')
-                                  << "تعذر إنشاء الملف " + QStringLiteral("%1/") +
-                                         QString(300, 'x') + ".txt";
+                                  << "تعذر إنشاء الملف " + QStringLiteral("%1") +
+                                         QDir::separator() + QString(300, 'x') + ".txt";
     }
     void refusesNamesAndFailuresWithoutWriting() {
         QFETCH(QString, typed);

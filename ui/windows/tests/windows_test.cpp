@@ -18,6 +18,7 @@
 #include "tests/support/fake_navigator.h"
 #include "tests/support/gui_driver.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/recording_platform.h"
 #include "ui/common/colours.h"
 #include "ui/common/program_state.h"
@@ -439,7 +440,7 @@ class WindowsTest : public QObject {
 
     void windowsLeftAtTheEndAreDeletedOnce() {
         delete m_contractors;
-        QTemporaryDir folder;
+        ProgramFolder folder;
         RecordingPlatform platform(folder.path());
         ProgramState program;
         ProgramWindows windows(platform, program);
@@ -456,7 +457,7 @@ class WindowsTest : public QObject {
 
     void roundTripKeepsDataMissing() {
         delete m_contractors;  // only the windows of the trip are shown
-        QTemporaryDir folder;  // no scale file in it
+        ProgramFolder folder;  // no scale file in it
         RecordingPlatform platform(folder.path());
         ProgramState program;
         ProgramWindows windows(platform, program);
