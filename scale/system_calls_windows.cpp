@@ -11,6 +11,7 @@ namespace nuvaro {
 namespace {
 
 constexpr UINT kArabicCodePage = 1256;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::optional<std::wstring> ToWide(UINT codePage, DWORD flags, std::string_view text) {
     if (text.empty()) return std::wstring();
@@ -92,13 +93,30 @@ FilePtr CreateFileLike(const std::filesystem::path& file, const std::filesystem:
 
 bool MayReplace(const std::filesystem::path& file) {
     const DWORD attributes = GetFileAttributesW(file.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return false;
+    }
+    // The file's rights decide as well. Opening it for writing, shared with everyone, changes
+    // nothing.
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_ACCESS_DENIED;
+    CloseHandle(handle);
+    return true;
 }
 
 bool MayWriteIn(const std::filesystem::path& folder) {
-    // Windows tells rights only by trying; the lock file's creation is that try.
+    // A clerk may read Program Files but add nothing there. Opening the folder for adding a
+    // file asks its rights and adds nothing.
     const DWORD attributes = GetFileAttributesW(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return false;
+    }
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_ADD_FILE, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_ACCESS_DENIED;
+    CloseHandle(handle);
+    return true;
 }
 
 std::optional<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
@@ -112,7 +130,11 @@ std::optional<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle != INVALID_HANDLE_VALUE) return FolderLock(reinterpret_cast<intptr_t>(handle));
         const DWORD error = GetLastError();
-        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+        // Access is denied to a lock file being deleted by its last holder, and by a folder
+        // the user may not write: that one is not waited for.
+        const bool closing = error == ERROR_ACCESS_DENIED &&
+                             GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if ((error != ERROR_SHARING_VIOLATION && !closing) ||
             std::chrono::steady_clock::now() >= deadline) {
             return std::nullopt;
         }
