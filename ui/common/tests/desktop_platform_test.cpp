@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +49,53 @@ class DesktopPlatformTest : public QObject {
         }
     }
 #endif
+#ifdef Q_OS_WIN
+    void exportsToTheShellsDocumentsFolder() {
+        qputenv("HOME", "C:/elsewhere");  // no part of it on Windows
+        const QString folder = DesktopPlatform().ExportFolder();
+        QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(QDir(folder).exists());
+    }
+    void theShellRunsTheDefaultActionOfAFile() {
+        // A command file's default action is to run: it leaves a mark beside itself.
+        QTemporaryDir folder;
+        const QString named = folder.path() + "/قائمة المعلمين";
+        QVERIFY(QDir().mkpath(named));
+        QFile script(named + "/open me.cmd");
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("@echo opened> \"%~dp0opened.txt\"\r\n");
+        script.close();
+        DesktopPlatform().OpenWithShell(QUrl::fromLocalFile(script.fileName()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(named + "/opened.txt"), 30000);
+        QTRY_VERIFY(QDir(named).removeRecursively());  // once the command has let it go
+    }
+#endif
+    void theProgramFolderIsThatOfTheProgramsFile() {
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(QDir::rootPath());
+        const QString folder = DesktopPlatform().ProgramFolder();
+        QDir::setCurrent(started);
+        QCOMPARE(folder, QCoreApplication::applicationDirPath());
+        QVERIFY(QFile::exists(folder + "/" +
+                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    }
+    void aMessageIsModalRightToLeftWithOneArabicOk() {
+        QStringList seen;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen << box->windowTitle() << box->text()
+                     << (box->layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr");
+                for (QAbstractButton* button : box->buttons()) seen << button->text();
+            }
+            modal->close();
+        });
+        closer.start(50);
+        DesktopPlatform().ShowMessage("السطر الأول\r\nالسطر الثاني", "عفوا");
+        QCOMPARE(seen, (QStringList{"عفوا", "السطر الأول\nالسطر الثاني", "rtl", "موافق"}));
+    }
 
     void withoutAPrinterNoDialogOpensAndNothingIsPainted() {
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this system has a printer");
