@@ -119,6 +119,8 @@ class DesktopPlatformTest : public QObject {
         QVERIFY(!painted);
     }
 
+#ifdef Q_OS_UNIX
+    // Qt draws the print dialog itself on Linux only; Windows shows its own, in its own words.
     void thePrintDialogsArabicCaptionsReadWhole() {
         QTranslator qtTexts;
         QVERIFY(qtTexts.load(QLocale(QLocale::Arabic), "qtbase", "_",
@@ -149,6 +151,7 @@ class DesktopPlatformTest : public QObject {
         QVERIFY(arabic > 5);
         QApplication::removeTranslator(&qtTexts);
     }
+#endif
 };
 
 QTEST_MAIN(DesktopPlatformTest)
