@@ -47,13 +47,24 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
                    : OpenFault::CannotOpen;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return OpenFault::NotRegular;
-    FilePtr file(_wfopen(path.c_str(), L"rb"));
-    if (!file) return OpenFault::CannotOpen;
-    // The C runtime hands out a stream's handle as an integer.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())))) !=
-        FILE_TYPE_DISK) {
+    // Shared for deleting too: a reader never stops a rewrite from putting a new file in the
+    // place of this one, as on POSIX.
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return OpenFault::CannotOpen;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
         return OpenFault::NotRegular;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return OpenFault::CannotOpen;
+    }
+    FilePtr file(_fdopen(fd, "rb"));
+    if (!file) {
+        _close(fd);
+        return OpenFault::CannotOpen;
     }
     return file;
 }
@@ -155,9 +166,22 @@ FolderLock::~FolderLock() {
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
 
 bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::path& target) {
-    // Never delete first: the old file stays until the new one has its name.
-    return MoveFileExW(source.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // Never delete first: the old file stays until the new one has its name. A program that
+    // opened the old file without sharing it (a virus scanner, an editor) is waited for a
+    // moment.
+    constexpr int kTries = 50;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(source.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            attempt == kTries) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {
