@@ -76,8 +76,4 @@ bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::pa
 /// @brief Windows-1256 bytes to UTF-8; none when the system cannot convert them.
 std::optional<std::string> DecodeCp1256(std::string_view bytes);
 
-/// @brief UTF-8 to Windows-1256 bytes; none when a character has no byte in that code page or
-/// the text is not valid UTF-8. Nothing is ever substituted.
-std::optional<std::string> EncodeCp1256(std::string_view text);
-
 }  // namespace nuvaro

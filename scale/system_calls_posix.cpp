@@ -180,8 +180,4 @@ std::optional<std::string> DecodeCp1256(std::string_view bytes) {
     return Convert("UTF-8", "CP1256", bytes);
 }
 
-std::optional<std::string> EncodeCp1256(std::string_view text) {
-    return Convert("CP1256", "UTF-8", text);
-}
-
 }  // namespace nuvaro

@@ -23,16 +23,14 @@ std::optional<std::wstring> ToWide(UINT codePage, DWORD flags, std::string_view 
     return wide;
 }
 
-std::optional<std::string> FromWide(UINT codePage, DWORD flags, const std::wstring& wide,
-                                    BOOL* usedDefault) {
+std::optional<std::string> FromWide(UINT codePage, const std::wstring& wide) {
     if (wide.empty()) return std::string();
     const int size = static_cast<int>(wide.size());
     const int length =
-        WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, usedDefault);
+        WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
     if (length == 0) return std::nullopt;
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(codePage, flags, wide.data(), size, bytes.data(), length, nullptr,
-                        usedDefault);
+    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
 }
 
@@ -187,16 +185,7 @@ bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::pa
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {
     const auto wide = ToWide(kArabicCodePage, 0, bytes);
     if (!wide) return std::nullopt;
-    return FromWide(CP_UTF8, 0, *wide, nullptr);
-}
-
-std::optional<std::string> EncodeCp1256(std::string_view text) {
-    const auto wide = ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, text);
-    if (!wide) return std::nullopt;
-    BOOL usedDefault = FALSE;
-    auto bytes = FromWide(kArabicCodePage, WC_NO_BEST_FIT_CHARS, *wide, &usedDefault);
-    if (usedDefault) return std::nullopt;
-    return bytes;
+    return FromWide(CP_UTF8, *wide);
 }
 
 }  // namespace nuvaro

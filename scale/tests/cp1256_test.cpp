@@ -23,6 +23,13 @@ TEST(Cp1256Test, RefusesWhatTheCodePageCannotHold) {
               "\x80"
               "5");
     EXPECT_EQ(Utf8ToCp1256("\xFF"), std::nullopt);  // not UTF-8
+    // Text that is no UTF-8 in any of its ways: a sequence cut short, a byte that goes on
+    // nothing, a letter written too long, a surrogate, and beyond the last character.
+    for (const char* broken : {"\xD9", "a\xD9", "\x85", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80",
+                               "\xF4\x90\x80\x80"}) {
+        EXPECT_EQ(Utf8ToCp1256(broken), std::nullopt) << broken;
+    }
+    EXPECT_EQ(Utf8ToCp1256("\xF0\x9F\x98\x80"), std::nullopt);  // a face, UTF-8 but not here
 }
 
 }  // namespace
