@@ -43,9 +43,11 @@ unsigned char Separator(std::string_view text) {
                : ',';
 }
 
+// The rows of a CSV file as the parser ends them, each handed on at once, none kept.
 struct Parsed {
-    std::vector<std::vector<std::string>> rows;
+    std::function<void(const std::vector<std::string>&)> onRow;
     std::vector<std::string> row;
+    std::size_t rows = 0;
 };
 
 struct CsvParser {
@@ -62,7 +64,8 @@ void OnValue(void* value, std::size_t size, void* data) {
 
 void OnRowEnd(int /*terminator*/, void* data) {
     auto* parsed = static_cast<Parsed*>(data);
-    parsed->rows.push_back(std::move(parsed->row));
+    ++parsed->rows;
+    parsed->onRow(parsed->row);
     parsed->row.clear();
 }
 
@@ -158,45 +161,42 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
     };
     std::ifstream in(csv, std::ios::binary);
     if (!in) return refused({.fault = CsvFault::CannotRead});
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    std::error_code unknownSize;
+    const auto size = std::filesystem::file_size(csv, unknownSize);
+    if (!unknownSize) text.reserve(static_cast<std::size_t>(size));  // read once, never regrown
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) return refused({.fault = CsvFault::CannotRead});
     if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     // One message for a file that is no text of ours, not one a row.
     if (!Utf8BeyondAscii(text).has_value()) return refused({.fault = CsvFault::NotUtf8});
 
-    CsvParser csvParser;
-    csv_set_delim(&csvParser.parser, Separator(text));
-    csv_set_space_func(&csvParser.parser, NoBlanks);
-    Parsed parsed;
-    if (csv_parse(&csvParser.parser, text.data(), text.size(), OnValue, OnRowEnd, &parsed) !=
-            text.size() ||
-        csv_fini(&csvParser.parser, OnValue, OnRowEnd, &parsed) != 0) {
-        return refused({.fault = CsvFault::NotCsv, .row = parsed.rows.size() + 1});
-    }
-    if (parsed.rows.empty()) return refused({.fault = CsvFault::NoRecord});
-    auto header = ReadHeader(parsed.rows.front());
-    if (auto* problems = std::get_if<std::vector<CsvProblem>>(&header)) {
-        return {.records = {}, .problems = std::move(*problems), .decimalCommas = {}};
-    }
-    const auto& columns = std::get<std::vector<Column>>(header);
-    if (parsed.rows.size() == 1) return refused({.fault = CsvFault::NoRecord, .row = 1});
-
+    // Each row becomes its record as the parser ends it: the file is never held as rows.
     CsvReadResult result;
-    for (std::size_t r = 1; r < parsed.rows.size(); ++r) {
-        const auto& values = parsed.rows[r];
-        const std::size_t row = r + 1;
-        if (values.size() != columns.size()) {
+    // A record's lines take fewer bytes than its CSV row, which quotes them and names its job.
+    result.records.Reserve(text.size());
+    std::optional<std::variant<std::vector<Column>, std::vector<CsvProblem>>> header;
+    std::array<std::string, kFieldCount> lines;
+    Parsed parsed;
+    parsed.onRow = [&](const std::vector<std::string>& values) {
+        if (!header) {
+            header = ReadHeader(values);
+            return;
+        }
+        const auto* columns = std::get_if<std::vector<Column>>(&*header);
+        if (!columns) return;
+        const std::size_t row = parsed.rows;
+        if (values.size() != columns->size()) {
             result.problems.push_back({.fault = CsvFault::ColumnCount,
                                        .row = row,
                                        .columns = values.size(),
-                                       .expected = columns.size()});
-            continue;
+                                       .expected = columns->size()});
+            return;
         }
-        std::array<std::string, kFieldCount> lines;
         bool sound = true;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (!columns[c]) continue;
-            const Field field = *columns[c];
+        for (std::size_t c = 0; c < columns->size(); ++c) {
+            if (!(*columns)[c]) continue;
+            const Field field = *(*columns)[c];
             auto bytes = EncodeFieldValue(field, values[c]);
             if (const auto* fault = std::get_if<ValueFault>(&bytes)) {
                 result.problems.push_back(
@@ -209,7 +209,7 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
             }
             lines[IndexOf(field)] = std::move(std::get<std::string>(bytes));
         }
-        if (!sound) continue;
+        if (!sound) return;
         RawRecord record;
         record.firstLine = 1;
         for (std::size_t i = 0; i < kFieldCount; ++i) record.lines[i] = lines[i];
@@ -217,12 +217,50 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
             // Every key field reads as a number by now: only the degree's range is left.
             result.problems.push_back(
                 {.fault = CsvFault::DegreeOutOfRange, .row = row, .field = fault->field});
-            continue;
+            return;
         }
-        result.records.push_back(std::move(lines));
+        // Once a row is at fault nothing is written: the records are no longer kept.
+        if (result.problems.empty()) result.records.Add(lines);
+    };
+    CsvParser csvParser;
+    csv_set_delim(&csvParser.parser, Separator(text));
+    csv_set_space_func(&csvParser.parser, NoBlanks);
+    if (csv_parse(&csvParser.parser, text.data(), text.size(), OnValue, OnRowEnd, &parsed) !=
+            text.size() ||
+        csv_fini(&csvParser.parser, OnValue, OnRowEnd, &parsed) != 0) {
+        return refused({.fault = CsvFault::NotCsv, .row = parsed.rows + 1});
     }
+    if (!header) return refused({.fault = CsvFault::NoRecord});
+    if (auto* problems = std::get_if<std::vector<CsvProblem>>(&*header)) {
+        return {.records = {}, .problems = std::move(*problems), .decimalCommas = {}};
+    }
+    if (parsed.rows == 1) return refused({.fault = CsvFault::NoRecord, .row = 1});
     if (!result.problems.empty()) result.records.clear();
     return result;
+}
+
+void CsvRecords::Add(const std::array<std::string, kFieldCount>& lines) {
+    for (const std::string& line : lines) {
+        m_lines += line;
+        m_lines += "\r\n";
+    }
+    ++m_count;
+}
+
+void CsvRecords::clear() {
+    m_lines = std::string();
+    m_count = 0;
+}
+
+bool CsvRecords::EachLine(const std::function<bool(std::string_view)>& onLine) const {
+    // No value holds a CR or an LF: each CR LF ends a line.
+    const std::string_view lines = m_lines;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find("\r\n", start);
+        if (!onLine(lines.substr(start, end - start))) return false;
+        start = end + 2;
+    }
+    return true;
 }
 
 std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
@@ -230,10 +268,8 @@ std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFil
     return ReplaceFileContents(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
-            for (const auto& record : records) {
-                for (const std::string& line : record) {
-                    if (!writeLine(line)) return RewriteRefusal{.fault = RewriteFault::CannotWrite};
-                }
+            if (!records.EachLine(writeLine)) {
+                return RewriteRefusal{.fault = RewriteFault::CannotWrite};
             }
             return std::nullopt;
         });

@@ -25,8 +25,25 @@ inline constexpr std::string_view kLevelNameCaption = "المستوى";
 /// @brief The columns WriteScaleCsv writes: the two readable ones, then the eleven fields.
 inline constexpr std::size_t kCsvColumnsWritten = 2 + kFieldCount;
 
-/// @brief The records a CSV file brings, as the Windows-1256 lines of the scale file.
-using CsvRecords = std::vector<std::array<std::string, kFieldCount>>;
+/// @brief The records a CSV file brings, as the Windows-1256 lines of the scale file one after
+/// the other, each with its CR LF: they take no more memory than the file they become.
+class CsvRecords {
+  public:
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    void Add(const std::array<std::string, kFieldCount>& lines);
+    void clear();
+    /// Makes room for this many bytes of lines at once, so that they are never copied to grow.
+    void Reserve(std::size_t bytes) { m_lines.reserve(bytes); }
+
+    /// Hands every line in order, without its end, to `onLine` while it answers true; whether
+    /// every line was taken.
+    bool EachLine(const std::function<bool(std::string_view)>& onLine) const;
+
+  private:
+    std::string m_lines;
+    std::size_t m_count = 0;
+};
 
 /// @brief What a CSV write did: the fault that stopped it, if any, and how many records it
 /// wrote.
