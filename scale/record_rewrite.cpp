@@ -124,13 +124,24 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
     FilePtr& output = created->output;
     const std::filesystem::path& temporary = created->file;
 
-    const auto lineWriter = [&output](std::string_view bytes) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size() &&
-               std::fwrite("\r\n", 1, 2, output.get()) == 2;
+    // The lines gather in a block of their own that goes out a MiB at a time: a call of
+    // fwrite a line costs more than reading the line did.
+    constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+    std::string block;
+    block.reserve(kWriteBlock);
+    const auto writeBlock = [&] {
+        const bool whole = std::fwrite(block.data(), 1, block.size(), output.get()) == block.size();
+        block.clear();
+        return whole;
+    };
+    const auto lineWriter = [&](std::string_view bytes) {
+        block.append(bytes);
+        block.append("\r\n");
+        return block.size() < kWriteBlock || writeBlock();
     };
     auto refused = write(lineWriter);
     // The data reaches the disk before the new file takes the old one's name.
-    const bool written = !refused && FlushToDisk(output.get());
+    const bool written = !refused && writeBlock() && FlushToDisk(output.get());
     const bool closed = std::fclose(output.release()) == 0;
     if (!written || !closed) {
         std::filesystem::remove(temporary, error);
