@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "scale/catalogue.h"
 #include "scale/field_value.h"
@@ -29,20 +31,26 @@ void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warn
     };
     std::size_t line = 1;
     bool afterCr = false;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        const char c = *it;
-        if (afterCr) {
-            afterCr = false;
-            if (c == '\n') {  // CR LF
-                ++line;
-                continue;
+    // A block at a time: most bytes are neither CR nor LF and cost one look.
+    std::vector<char> block(std::size_t{1} << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto read = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < read; ++i) {
+            const char c = block[i];
+            if (c != '\r' && c != '\n' && !afterCr) continue;
+            if (afterCr) {
+                afterCr = false;
+                if (c == '\n') {  // CR LF
+                    ++line;
+                    continue;
+                }
+                count(loneCr, line++);
             }
-            count(loneCr, line++);
-        }
-        if (c == '\r') {
-            afterCr = true;
-        } else if (c == '\n') {
-            count(loneLf, line++);
+            if (c == '\r') {
+                afterCr = true;
+            } else if (c == '\n') {
+                count(loneLf, line++);
+            }
         }
     }
     if (afterCr) count(loneCr, line);
@@ -115,6 +123,23 @@ struct FindingWords {
 
 }  // namespace
 
+// A job, level and degree, as a record holds them; a hash table finds a repeated one sooner
+// than a tree of a hundred thousand.
+struct RecordKey {
+    double job;
+    double level;
+    std::int16_t degree;
+    friend bool operator==(const RecordKey&, const RecordKey&) = default;
+};
+
+struct RecordKeyHash {
+    std::size_t operator()(const RecordKey& key) const {
+        const std::size_t job = std::hash<double>{}(key.job);
+        const std::size_t level = std::hash<double>{}(key.level);
+        return (job * 31 + level) * 65537 + static_cast<std::size_t>(key.degree + 32768);
+    }
+};
+
 bool LooksLikeFormula(std::string_view text) {
     return !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos &&
            !KeyFieldValue(text);
@@ -132,11 +157,28 @@ bool HasDecimalComma(std::string_view text) {
 
 CheckReport CheckScaleFile(const std::filesystem::path& file) {
     CheckReport report;
-    std::map<std::tuple<double, double, std::int16_t>, std::size_t> firstOfKey;
+    std::unordered_map<RecordKey, std::size_t, RecordKeyHash> firstOfKey;
+    enum class LevelFinding { Known, UnknownJob, UnknownLevel };
+    std::unordered_map<RecordKey, LevelFinding, RecordKeyHash> levels;  // degree 0
     const auto checkLines = [&](const RawRecord& record) {
+        // Most records are printable ASCII without a comma: then no line is UTF-8 or holds a
+        // control character or a decimal comma, and only a formula is left to look for.
+        const std::string_view first = record.lines.front();
+        const std::string_view last = record.lines.back();
+        const std::string_view lines(
+            first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+        const bool plain = std::all_of(lines.begin(), lines.end(), [](char c) {
+            return (c >= ' ' && c <= '~' && c != ',') || c == '\r' || c == '\n';
+        });
         for (const FieldInfo& info : Fields()) {
             const std::string_view text = record[info.field];
             const std::size_t line = record.firstLine + IndexOf(info.field);
+            if (plain) {
+                if (info.kind == FieldKind::Display && LooksLikeFormula(text)) {
+                    report.warnings.push_back({line, finding::FormulaLike{info.field}});
+                }
+                continue;
+            }
             if (IsUtf8Text(text)) {
                 report.faults.push_back({line, finding::NotWindows1256{info.field}});
             }
@@ -156,15 +198,25 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         [&](const RawRecord& record) {
             ++report.records;
             checkLines(record);
-            report.levelsOfJob[record.job].insert(record.level);
-            const JobType* job = FindJobByCode(record.job);
-            if (!job) {
+            // What a job and level are is worked out once for each pair the file holds.
+            const auto [known, isNewLevel] =
+                levels.try_emplace(RecordKey{record.job, record.level, 0}, LevelFinding::Known);
+            if (isNewLevel) {
+                report.levelsOfJob[record.job].insert(record.level);
+                const JobType* job = FindJobByCode(record.job);
+                if (!job) {
+                    known->second = LevelFinding::UnknownJob;
+                } else if (!LevelNameOf(*job, record.level)) {
+                    known->second = LevelFinding::UnknownLevel;
+                }
+            }
+            if (known->second == LevelFinding::UnknownJob) {
                 report.warnings.push_back({record.firstLine, finding::UnknownJob{}});
-            } else if (!LevelNameOf(*job, record.level)) {
+            } else if (known->second == LevelFinding::UnknownLevel) {
                 report.warnings.push_back({record.firstLine + 1, finding::UnknownLevel{}});
             }
             const auto [first, isNew] = firstOfKey.try_emplace(
-                std::tuple{record.job, record.level, record.degree}, record.firstLine);
+                RecordKey{record.job, record.level, record.degree}, record.firstLine);
             if (!isNew) {
                 report.warnings.push_back({record.firstLine, finding::DuplicateKey{first->second}});
             }
