@@ -51,7 +51,8 @@ with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.dirname(scale))
         write_scale(scale, records)
         csv_file = os.path.join(folder, f"scale-{records}.csv")
-        subprocess.run([tool, "to-csv", scale, "-o", csv_file], check=True, env=env)
+        subprocess.run([tool, "to-csv", scale, "-o", csv_file], check=True, env=env,
+                       stdout=subprocess.DEVNULL)
         copy = os.path.join(folder, "copy")
         count = 9 if records == 100000 else 1
         label = f"{records:,} records"
