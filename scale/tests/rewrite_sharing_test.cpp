@@ -59,8 +59,11 @@ TEST(RewriteSharingTest, TwoProcessesRewritingAtOnceKeepEveryReportedUpdate) {
         if (children[side] == 0) {
             for (int round = 0; round < kRounds; ++round) {
                 const auto degree = static_cast<std::int16_t>(1 + side * 1000 + round);
+                // A wait far beyond the program's own, so that a loaded machine (sanitizers, a
+                // busy CI) never turns a rewrite away: what is tested is that none is lost.
                 const auto error = testing::ProgramRewrite(
-                    folder.path(), 1, 1, degree, ValuesWithTransport("P" + std::to_string(side)));
+                    folder.path(), 1, 1, degree, ValuesWithTransport("P" + std::to_string(side)),
+                    std::chrono::minutes(2));
                 const char done = error ? 0 : 1;
                 if (::write(reports[side][1], &done, 1) != 1) ::_exit(2);
             }
@@ -88,7 +91,7 @@ TEST(RewriteSharingTest, TwoProcessesRewritingAtOnceKeepEveryReportedUpdate) {
                   degree > 1000 ? "P1" : "P0")
             << "degree " << degree;
     }
-    EXPECT_EQ(reported.size(), 2u * kRounds);  // with a wait of seconds, neither is turned away
+    EXPECT_EQ(reported.size(), 2u * kRounds);  // with a wait of minutes, neither is turned away
     EXPECT_FALSE(fs::exists(folder.path() / "2.txt"));
 }
 
