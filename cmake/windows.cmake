@@ -2,6 +2,7 @@
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
   return()
 endif()
+enable_language(RC)  # the program's icon
 if(QT_TOOLCHAIN_RELOCATABLE_INSTALL_PREFIX)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-run.sh
       --dlls ${QT_TOOLCHAIN_RELOCATABLE_INSTALL_PREFIX}/bin)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds Nuvaro for 64-bit Windows with MinGW-w64 and runs every test program under Wine.
+# Cross-builds Nuvaro for 64-bit Windows with MinGW-w64 and runs every test program under Wine,
+# then packs the zip and the MSI into build-windows/, installs, upgrades and removes the MSI
+# under Wine, and takes screenshots of the program under Wine on Xvfb.
 # Qt for Windows comes from NUVARO_QT_WINDOWS (an unpacked folder or the archive), else from
 # ../shared/windows/ beside the project; it is unpacked into build-windows/, never into the
 # sources. With neither, only the Qt-free core is built and tested, unless NUVARO_BUILD_QT=1
@@ -12,7 +14,7 @@ build=$top/build-windows
 qt_name=qt6-base-6.4.2-mingw64
 if ! "$top/tools/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev libcsv-dev \
   qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra \
-  fonts-hosny-amiri; then
+  fonts-hosny-amiri zip wixl msitools xvfb xauth xdotool imagemagick poppler-utils; then
   echo "== Windows build SKIPPED: MinGW-w64 or Wine could not be installed on this machine"
   exit 0
 fi
@@ -68,3 +70,9 @@ echo "== windows build (MinGW-w64 and Qt for Windows, tests under Wine)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)"
+
+echo "== Windows packages: the zip and the MSI, installed under Wine, and a real display"
+version=$(sed -n 's/^project(Nuvaro VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+"$top/app/windows/package.sh" "$build" "$version"
+"$top/app/windows/msi_check.sh" "$build" "$version"
+"$top/app/windows/display_check.sh" "$build/package/nuvaro-$version-windows-x64" "$build/screenshots"

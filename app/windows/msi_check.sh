@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs the MSI under Wine in a Wine prefix of its own, as an administration would: the
+# program lands in Program Files with its scale file and its Start-menu shortcut, the installed
+# tool reads that scale file, a newer version keeps a changed scale file, and the uninstall
+# takes the program away and leaves the administration's file.
+# Usage: msi_check.sh BUILD VERSION   (VERSION: of BUILD/nuvaro-VERSION-windows-x64.msi)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=$(realpath "$1")
+version=$2
+work=$build/msi-check
+export WINEPREFIX=$work/wine
+rm -rf "$work"
+mkdir -p "$work"
+# Each step waits until Wine has ended every process of the prefix, the installer's too.
+wine() {
+  local status=0
+  "$top/tools/wine-run.sh" "$@" || status=$?
+  /usr/lib/wine/wineserver -w
+  return "$status"
+}
+windows() { echo "Z:${1//\//\\}"; }
+installed="$WINEPREFIX/drive_c/Program Files/Nuvaro"
+fail() { echo "MSI check: $*"; exit 1; }
+
+wine msiexec /i "$(windows "$build/nuvaro-$version-windows-x64.msi")" /qn
+for file in nuvaro.exe nuvaro-scale.exe awa Qt6Core.dll platforms/qwindows.dll \
+  styles/qwindowsvistastyle.dll translations/qtbase_ar.qm LICENSES/Qt-LGPL-3.0.txt; do
+  [ -f "$installed/$file" ] || fail "$file was not installed"
+done
+cmp -s "$installed/awa" "$top/data/awa" || fail "the installed scale file is not the demonstration one"
+find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Nuvaro.lnk' | grep -q . ||
+  fail "no Start-menu shortcut"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+  tr -d '\r' | grep -q "DisplayVersion.*$version" || fail "no uninstall entry of version $version"
+wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" check "C:\\Program Files\\Nuvaro\\awa" \
+  >"$work/installed-check.txt" || fail "the installed tool does not read its scale file"
+
+# The administration's own file, then a newer version over it.
+printf '1\r\n1\r\n1\r\n5000\r\n400\r\n5400\r\n150\r\n360\r\n5040\r\n175\r\n350\r\n' >"$installed/awa"
+cp "$installed/awa" "$work/own-awa"
+newer=$work/nuvaro-$version.1-windows-x64.msi
+"$here/package.sh" "$build" "$version.1" "$work" >/dev/null 2>&1
+wine msiexec /i "$(windows "$newer")" /qn
+cmp -s "$installed/awa" "$work/own-awa" || fail "the upgrade overwrote the scale file"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+  tr -d '\r' | grep -q "DisplayVersion.*$version\.1" || fail "the upgrade left the old version"
+[ -f "$installed/nuvaro.exe" ] || fail "the upgrade removed the program"
+
+wine msiexec /x "$(windows "$newer")" /qn
+[ ! -f "$installed/nuvaro.exe" ] || fail "the uninstall left the program"
+cmp -s "$installed/awa" "$work/own-awa" || fail "the uninstall took the administration's file"
+echo "MSI check: install, upgrade keeping the scale file, and uninstall under Wine"
