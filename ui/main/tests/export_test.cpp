@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "scale/system_calls.h"
+#include "scale/cp1256.h"
 #include "tests/support/main_window_fixture.h"
 
 using namespace nuvaro;
@@ -34,7 +34,7 @@ QString Heading(const QString& title) {
 // runs there.
 QByteArray FileBytes(const QString& text) {
 #ifdef Q_OS_WIN
-    return QByteArray::fromStdString(EncodeCp1256(text.toStdString()).value());
+    return QByteArray::fromStdString(Utf8ToCp1256(text.toStdString()).value());
 #else
     return text.toUtf8();
 #endif
