@@ -16,7 +16,7 @@ using testing::WriteBytes;
 
 // A folder with an Arabic name, as an administration may call its shared folder.
 fs::path ArabicFolder(const TempFolder& temp) {
-    const fs::path folder = temp.path() / fs::path(u8"سلم الرواتب");
+    fs::path folder = temp.path() / fs::path(u8"سلم الرواتب");
     fs::create_directory(folder);
     return folder;
 }

@@ -15,10 +15,9 @@ class ProgramFolder : public QTemporaryDir {
 
   private:
     static QString Parent() {
-        const QString temporary = QDir::tempPath();
+        QString temporary = QDir::tempPath();
         if (!temporary.contains(QStringLiteral("temp"), Qt::CaseInsensitive)) return temporary;
-        const QString cache =
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         QDir().mkpath(cache);
         return cache;
     }
