@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "fuzz/fuzz_folder.h"
 #include "scale/scale_check.h"
@@ -24,15 +25,20 @@ void CheckCsvTaken(const std::filesystem::path& csv, const std::filesystem::path
     }
     if (read.records.empty()) std::abort();  // an empty scale file is never written
     if (nuvaro::WriteScaleFile(scaleFile, read.records)) std::abort();
-    std::size_t index = 0;
-    const auto error = nuvaro::ScanScaleFile(scaleFile, [&](const nuvaro::RawRecord& record) {
-        if (index >= read.records.size()) std::abort();
-        for (std::size_t i = 0; i < nuvaro::kFieldCount; ++i) {
-            if (record.lines[i] != read.records[index][i]) std::abort();
-        }
-        ++index;
+    std::vector<std::string> lines;
+    read.records.EachLine([&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
     });
-    if (error || index != read.records.size()) std::abort();
+    if (lines.size() != read.records.size() * nuvaro::kFieldCount) std::abort();
+    std::size_t next = 0;
+    const auto error = nuvaro::ScanScaleFile(scaleFile, [&](const nuvaro::RawRecord& record) {
+        if (next >= lines.size()) std::abort();
+        for (std::size_t i = 0; i < nuvaro::kFieldCount; ++i) {
+            if (record.lines[i] != lines[next++]) std::abort();
+        }
+    });
+    if (error || next != lines.size()) std::abort();
 }
 
 // A scale file without faults or lone line ends, ended by CR LF, through to-csv and from-csv.
