@@ -67,6 +67,12 @@ fi
 "$top/tools/build-libcsv-windows.sh" "$build/libcsv"
 
 echo "== windows build (MinGW-w64 and Qt for Windows, tests under Wine)"
+# CMake reads a toolchain once: a build folder first configured for the core alone, without
+# Qt's toolchain, starts afresh.
+if [ -f "$build/CMakeCache.txt" ] &&
+  ! grep -qs 'qt\.toolchain\.cmake' "$build"/CMakeFiles/*/CMakeSystem.cmake; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)"
