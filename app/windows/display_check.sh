@@ -2,8 +2,8 @@
 # Starts the Windows program, as unpacked from its zip, under Wine on a real X server (Xvfb)
 # with Qt's windows platform and an Arabic locale (so Wine's ANSI code page is 1256), walks it
 # by keyboard from the job to a pension, saves the statement as a PDF, visits the contractors
-# and comes back, and saves a screenshot of each. Fails when the program does not come
-# up or ends on the way.
+# and the about window and comes back, and saves a screenshot of each. Fails when the program
+# does not come up or ends on the way.
 # Usage: display_check.sh STAGED_FOLDER SCREENSHOT_FOLDER
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -73,6 +73,21 @@ xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   key Tab Tab Tab Tab Return   # past the transport, the end of service and the years: back
   focus "^Nuvaro$"
   shot main-again
+  # The about link, where the main window shows it; the about window carries the same title,
+  # so it is told by its size. Its first focus is "رجوع".
+  width() { xdotool search --onlyvisible --name "^Nuvaro$" getwindowgeometry %@ |
+    sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p" | tail -n 1; }
+  main=$(xdotool search --onlyvisible --name "^Nuvaro$" | tail -n 1)
+  main_width=$(width)
+  xdotool mousemove --window "$main" 122 40 click 1
+  sleep 2
+  alive
+  [ "$(width)" != "$main_width" ] || { echo "the about window did not come up"; exit 1; }
+  focus "^Nuvaro$"
+  shot about
+  key Return
+  sleep 1
+  [ "$(width)" = "$main_width" ] || { echo "the about window did not go back"; exit 1; }
   alive
   kill "$pid"
 '
