@@ -34,13 +34,21 @@ xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   pid=$!
   alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended early:"; cat "$work/log"; exit 1; }; }
   # Without a window manager nothing else gives a new window the keys.
+  # Wine makes and drops windows of its own meanwhile, and xdotool gives up on one that goes
+  # while it looks: so ask again, for a minute at most.
   focus() {
-    local id
-    id=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" | tail -n 1) || true
-    [ -n "$id" ] || { echo "no window named $1 came up"; cat "$work/log"; exit 1; }
-    sleep 1
-    xdotool windowfocus --sync "$id"
-    sleep 0.5
+    local id tries
+    for tries in $(seq 60); do
+      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) || true
+      if [ -n "$id" ]; then
+        sleep 1
+        xdotool windowfocus --sync "$id" 2>/dev/null && { sleep 0.5; return; }
+      fi
+      sleep 1
+    done
+    echo "no window named $1 came up"
+    cat "$work/log"
+    exit 1
   }
   key() { xdotool key "$@"; sleep 0.5; alive; }
   shot() { /usr/bin/import -window root "$shots/$1.png"; }
@@ -75,9 +83,9 @@ xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   shot main-again
   # The about link, where the main window shows it; the about window carries the same title,
   # so it is told by its size. Its first focus is "رجوع".
-  width() { xdotool search --onlyvisible --name "^Nuvaro$" getwindowgeometry %@ |
-    sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p" | tail -n 1; }
-  main=$(xdotool search --onlyvisible --name "^Nuvaro$" | tail -n 1)
+  width() { { xdotool search --onlyvisible --name "^Nuvaro$" getwindowgeometry %@ 2>/dev/null ||
+    true; } | sed -n "s/.*Geometry: \([0-9]*\)x.*/\1/p" | tail -n 1; }
+  main=$(xdotool search --onlyvisible --name "^Nuvaro$" 2>/dev/null | tail -n 1)
   main_width=$(width)
   xdotool mousemove --window "$main" 122 40 click 1
   sleep 2
