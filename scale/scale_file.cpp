@@ -62,18 +62,7 @@ bool CanOpenScaleFile(const std::filesystem::path& file) {
     return std::holds_alternative<FilePtr>(OpenRegularFile(file));
 }
 
-std::optional<double> KeyFieldValue(std::string_view text) {
-    // Most key fields are a few plain digits.
-    if (!text.empty() && text.size() <= 15) {
-        std::uint64_t whole = 0;
-        std::size_t i = 0;
-        for (; i < text.size(); ++i) {
-            const auto digit = static_cast<unsigned char>(text[i] - '0');
-            if (digit > 9) break;
-            whole = whole * 10 + digit;
-        }
-        if (i == text.size()) return static_cast<double>(whole);
-    }
+std::optional<double> KeyFieldValueOfAnyForm(std::string_view text) {
     text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -97,10 +86,6 @@ std::optional<double> KeyFieldValue(std::string_view text) {
     }
     if (digits == 0) return std::nullopt;
     if (digits <= 15) {
-        // Most key fields. Both numbers are exact doubles, so the one rounding of the division
-        // gives what reading the decimal text gives.
-        static constexpr std::array<double, 16> kPowersOfTen{
-            1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const double value = static_cast<double>(digitsValue) /
                              kPowersOfTen[static_cast<std::size_t>(std::max(decimals, 0))];
         return negative ? -value : value;

@@ -68,9 +68,41 @@ std::filesystem::path ScaleFilePath(const std::filesystem::path& programFolder);
 /// a device, which would block or never end.
 bool CanOpenScaleFile(const std::filesystem::path& file);
 
+/// @brief The powers of ten that up to fifteen decimals divide by; each is an exact double, as is
+/// the number their digits make, so the one rounding of the division gives what reading the
+/// decimal text gives.
+inline constexpr std::array<double, 16> kPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+/// @brief KeyFieldValue of a text in any form: blanks, a sign, more digits than a double holds.
+std::optional<double> KeyFieldValueOfAnyForm(std::string_view text);
+
 /// @brief Reads a key field as a number: optional blanks or tabs around an optional sign and
 /// decimal digits with at most one full stop. None when the text is anything else.
-std::optional<double> KeyFieldValue(std::string_view text);
+inline std::optional<double> KeyFieldValue(std::string_view text) {
+    // Most key fields are a few plain digits, some with a full stop among them: read where
+    // they are asked for, without a call.
+    if (!text.empty() && text.size() <= 15) {
+        std::uint64_t whole = 0;
+        std::size_t point = text.size();  // the end while there is no full stop
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const auto digit = static_cast<unsigned char>(text[i] - '0');
+            if (digit <= 9) {
+                whole = whole * 10 + digit;
+            } else if (text[i] == '.' && point == text.size()) {
+                point = i;
+            } else {
+                break;
+            }
+        }
+        if (i == text.size() && point == text.size()) return static_cast<double>(whole);
+        if (i == text.size() && text.size() > 1) {
+            return static_cast<double>(whole) / kPowersOfTen[text.size() - 1 - point];
+        }
+    }
+    return KeyFieldValueOfAnyForm(text);
+}
 
 /// @brief Reads a degree as the 16-bit whole number it must be; none otherwise.
 std::optional<std::int16_t> DegreeValue(std::string_view text);

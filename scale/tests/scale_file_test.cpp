@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <random>
 #include <vector>
 
@@ -55,6 +56,8 @@ TEST(KeyFieldValueTest, ReadsNumbersWithBlanksAndZeros) {
         {"4250.5", 4250.5},
         {".5", 0.5},
         {"5.", 5},
+        {".", std::nullopt},
+        {"..5", std::nullopt},
         {"", std::nullopt},
         {" ", std::nullopt},
         {"7a", std::nullopt},
@@ -65,6 +68,21 @@ TEST(KeyFieldValueTest, ReadsNumbersWithBlanksAndZeros) {
         {"1,5", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyFieldValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Digits with a full stop anywhere among them, up to the longest a double holds exactly and past
+// it: each reads as the nearest double to the decimal text.
+TEST(KeyFieldValueTest, DecimalsReadAsTheNearestDouble) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const std::size_t digits = 1 + random() % 17;
+        for (std::size_t d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        text.insert(random() % (digits + 1), ".");
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
+        EXPECT_EQ(KeyFieldValue(text), expected) << text;
+    }
 }
 
 TEST(DegreeValueTest, MustBeAWholeSixteenBitNumber) {
