@@ -1,14 +1,21 @@
 #include "scale/scale_check.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <fstream>
-#include <tuple>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "scale/catalogue.h"
 #include "scale/field_value.h"
+#include "scale/line_ends.h"
 #include "scale/wording.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace nuvaro {
 namespace {
@@ -16,6 +23,37 @@ namespace {
 // A line that holds bytes above 127 and reads whole as UTF-8 was saved in the wrong encoding:
 // Windows-1256 Arabic is almost never valid UTF-8.
 bool IsUtf8Text(std::string_view line) { return Utf8BeyondAscii(line).value_or(false); }
+
+// Whether every byte is printable ASCII but a comma, or a CR or an LF; 16 bytes at a time
+// where the processor can.
+bool IsPlainText(std::string_view text) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i beforeSpace = _mm_set1_epi8(' ' - 1);
+    const __m128i del = _mm_set1_epi8('\x7F');
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        // Compared as signed bytes, those above 127 are below the space.
+        const __m128i printable = _mm_andnot_si128(
+            _mm_cmpeq_epi8(bytes, comma),
+            _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSpace), _mm_cmplt_epi8(bytes, del)));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+        if (_mm_movemask_epi8(_mm_or_si128(printable, ends)) != 0xFFFF) return false;
+    }
+#endif
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](char c) {
+        return (c >= ' ' && c <= '~' && c != ',') || c == '\r' || c == '\n';
+    });
+}
+
+// Whether a text starts as a formula does; only then is it read as a number.
+bool StartsAsFormula(std::string_view text) {
+    return !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
+                             text.front() == '@');
+}
 
 // One warning for each kind of lone line end, at its first line.
 void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warnings) {
@@ -31,33 +69,129 @@ void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warn
     };
     std::size_t line = 1;
     bool afterCr = false;
-    // A block at a time: most bytes are neither CR nor LF and cost one look.
-    std::vector<char> block(std::size_t{1} << 20);
+    const auto step = [&](char c) {
+        if (c != '\r' && c != '\n' && !afterCr) return;
+        if (afterCr) {
+            afterCr = false;
+            if (c == '\n') {  // CR LF
+                ++line;
+                return;
+            }
+            count(loneCr, line++);
+        }
+        if (c == '\r') {
+            afterCr = true;
+        } else if (c == '\n') {
+            count(loneLf, line++);
+        }
+    };
+    // A block at a time, 64 bytes a word: in a word whose every LF follows a CR and whose
+    // every CR is followed by an LF, the lines are counted by its marks alone.
+    constexpr std::size_t kWords = std::size_t{1} << 14;
+    std::vector<char> block(kWords * 64);
+    std::vector<std::uint64_t> crs(kWords);
+    std::vector<std::uint64_t> lfs(kWords);
+    std::vector<std::uint64_t> others(kWords);
+    const LineEndMarker mark = FastestLineEndMarker();
     while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
         const auto read = static_cast<std::size_t>(in.gcount());
-        for (std::size_t i = 0; i < read; ++i) {
-            const char c = block[i];
-            if (c != '\r' && c != '\n' && !afterCr) continue;
-            if (afterCr) {
-                afterCr = false;
-                if (c == '\n') {  // CR LF
-                    ++line;
-                    continue;
-                }
-                count(loneCr, line++);
+        const std::size_t words = read / 64;
+        mark(block.data(), words, crs.data(), lfs.data(), others.data());
+        for (std::size_t w = 0; w < words; ++w) {
+            if (lfs[w] == ((crs[w] << 1) | (afterCr ? 1 : 0))) {
+                line += static_cast<std::size_t>(std::popcount(lfs[w]));
+                afterCr = (crs[w] >> 63) != 0;
+                continue;
             }
-            if (c == '\r') {
-                afterCr = true;
-            } else if (c == '\n') {
-                count(loneLf, line++);
-            }
+            std::for_each_n(block.data() + 64 * w, 64, step);
         }
+        std::for_each(block.data() + 64 * words, block.data() + read, step);
     }
     if (afterCr) count(loneCr, line);
     for (const Lone& lone : {loneLf, loneCr}) {
         if (lone.what.count > 0) warnings.push_back({.line = lone.line, .what = lone.what});
     }
 }
+
+// A table found by open addressing: its slots lie in one array, none allocated on its own,
+// and none is ever removed. A slot says whether it is empty, the hash of its key, and whether
+// it holds the key of another.
+template <typename Slot>
+class OpenTable {
+  public:
+    // The slot of the entry's key, and whether it is new: then the entry was put in it. The
+    // slot stays where it is until the next insert.
+    std::pair<Slot&, bool> Insert(const Slot& entry) {
+        if (2 * (m_count + 1) > m_slots.size()) Grow();
+        Slot& slot = PlaceOf(entry);
+        if (!slot.Empty()) return {slot, false};
+        slot = entry;
+        ++m_count;
+        return {slot, true};
+    }
+    std::size_t size() const { return m_count; }
+
+  private:
+    Slot& PlaceOf(const Slot& entry) {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = entry.Hash() & mask;
+        while (!m_slots[i].Empty() && !m_slots[i].SameKey(entry)) i = (i + 1) & mask;
+        return m_slots[i];
+    }
+    void Grow() {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        for (const Slot& slot : old) {
+            if (!slot.Empty()) PlaceOf(slot) = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
+};
+
+// Spreads the bits of a key over the low bits a table takes.
+std::size_t Mixed(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+}
+
+enum class LevelFinding { Known, UnknownJob, UnknownLevel };
+
+// A pair of job and level codes the file holds, numbered in the order met, with what the
+// catalogue says of it.
+struct LevelSlot {
+    double job = 0;
+    double level = 0;
+    std::uint32_t number = 0;
+    LevelFinding finding = LevelFinding::Known;
+    bool used = false;
+
+    bool Empty() const { return !used; }
+    // Both zeros are one code.
+    std::size_t Hash() const {
+        return Mixed(std::bit_cast<std::uint64_t>(job + 0.0) * 31 +
+                     Mixed(std::bit_cast<std::uint64_t>(level + 0.0)));
+    }
+    bool SameKey(const LevelSlot& other) const { return job == other.job && level == other.level; }
+};
+
+// Sixteen neighbouring degrees of a numbered level: where the first lines of their first
+// records lie. The degrees of a level mostly come in order, so their lines are looked up and
+// kept side by side, not all over a table as large as the file.
+constexpr unsigned kDegreeGroupBits = 4;
+using DegreeGroup = std::array<std::size_t, std::size_t{1} << kDegreeGroupBits>;  // 0: none yet
+
+struct DegreeGroupSlot {
+    std::uint64_t key = 0;   // the level's number, then the high bits of the degree
+    std::size_t number = 0;  // from 1, in the order the groups were met; 0 while empty
+
+    bool Empty() const { return number == 0; }
+    std::size_t Hash() const { return Mixed(key); }
+    bool SameKey(const DegreeGroupSlot& other) const { return key == other.key; }
+};
 
 // Each kind of finding in words.
 struct FindingWords {
@@ -123,26 +257,8 @@ struct FindingWords {
 
 }  // namespace
 
-// A job, level and degree, as a record holds them; a hash table finds a repeated one sooner
-// than a tree of a hundred thousand.
-struct RecordKey {
-    double job;
-    double level;
-    std::int16_t degree;
-    friend bool operator==(const RecordKey&, const RecordKey&) = default;
-};
-
-struct RecordKeyHash {
-    std::size_t operator()(const RecordKey& key) const {
-        const std::size_t job = std::hash<double>{}(key.job);
-        const std::size_t level = std::hash<double>{}(key.level);
-        return (job * 31 + level) * 65537 + static_cast<std::size_t>(key.degree + 32768);
-    }
-};
-
 bool LooksLikeFormula(std::string_view text) {
-    return !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos &&
-           !KeyFieldValue(text);
+    return StartsAsFormula(text) && !KeyFieldValue(text);
 }
 
 bool HasDecimalComma(std::string_view text) {
@@ -157,9 +273,9 @@ bool HasDecimalComma(std::string_view text) {
 
 CheckReport CheckScaleFile(const std::filesystem::path& file) {
     CheckReport report;
-    std::unordered_map<RecordKey, std::size_t, RecordKeyHash> firstOfKey;
-    enum class LevelFinding { Known, UnknownJob, UnknownLevel };
-    std::unordered_map<RecordKey, LevelFinding, RecordKeyHash> levels;  // degree 0
+    OpenTable<LevelSlot> levels;
+    OpenTable<DegreeGroupSlot> degreeGroups;
+    std::vector<DegreeGroup> firstLines;
     const auto checkLines = [&](const RawRecord& record) {
         // Most records are printable ASCII without a comma: then no line is UTF-8 or holds a
         // control character or a decimal comma, and only a formula is left to look for.
@@ -167,9 +283,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         const std::string_view last = record.lines.back();
         const std::string_view lines(
             first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
-        const bool plain = std::all_of(lines.begin(), lines.end(), [](char c) {
-            return (c >= ' ' && c <= '~' && c != ',') || c == '\r' || c == '\n';
-        });
+        const bool plain = IsPlainText(lines);
         for (const FieldInfo& info : Fields()) {
             const std::string_view text = record[info.field];
             const std::size_t line = record.firstLine + IndexOf(info.field);
@@ -199,26 +313,37 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             ++report.records;
             checkLines(record);
             // What a job and level are is worked out once for each pair the file holds.
-            const auto [known, isNewLevel] =
-                levels.try_emplace(RecordKey{record.job, record.level, 0}, LevelFinding::Known);
+            const auto [level, isNewLevel] =
+                levels.Insert({.job = record.job,
+                               .level = record.level,
+                               .number = static_cast<std::uint32_t>(levels.size()),
+                               .used = true});
             if (isNewLevel) {
                 report.levelsOfJob[record.job].insert(record.level);
                 const JobType* job = FindJobByCode(record.job);
                 if (!job) {
-                    known->second = LevelFinding::UnknownJob;
+                    level.finding = LevelFinding::UnknownJob;
                 } else if (!LevelNameOf(*job, record.level)) {
-                    known->second = LevelFinding::UnknownLevel;
+                    level.finding = LevelFinding::UnknownLevel;
                 }
             }
-            if (known->second == LevelFinding::UnknownJob) {
+            if (level.finding == LevelFinding::UnknownJob) {
                 report.warnings.push_back({record.firstLine, finding::UnknownJob{}});
-            } else if (known->second == LevelFinding::UnknownLevel) {
+            } else if (level.finding == LevelFinding::UnknownLevel) {
                 report.warnings.push_back({record.firstLine + 1, finding::UnknownLevel{}});
             }
-            const auto [first, isNew] = firstOfKey.try_emplace(
-                RecordKey{record.job, record.level, record.degree}, record.firstLine);
-            if (!isNew) {
-                report.warnings.push_back({record.firstLine, finding::DuplicateKey{first->second}});
+            const auto degree = static_cast<std::uint16_t>(record.degree);
+            const auto [group, isNewGroup] = degreeGroups.Insert(
+                {.key = (std::uint64_t{level.number} << (16 - kDegreeGroupBits)) |
+                        (degree >> kDegreeGroupBits),
+                 .number = firstLines.size() + 1});
+            if (isNewGroup) firstLines.emplace_back();
+            std::size_t& firstLine =
+                firstLines[group.number - 1][degree & ((1U << kDegreeGroupBits) - 1)];
+            if (firstLine == 0) {
+                firstLine = record.firstLine;
+            } else {
+                report.warnings.push_back({record.firstLine, finding::DuplicateKey{firstLine}});
             }
             const auto total = KeyFieldValue(record[Field::GrossTotal]);
             const auto retirement = KeyFieldValue(record[Field::RetirementDeduction]);

@@ -1,0 +1,120 @@
+#include "scale/scale_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "tests/support/scale_fixture.h"
+
+namespace nuvaro {
+namespace {
+
+using testing::RecordLines;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// The warnings of one kind, in the order the check gave them.
+template <typename Kind>
+std::vector<std::pair<std::size_t, Kind>> WarningsOf(const CheckReport& report) {
+    std::vector<std::pair<std::size_t, Kind>> found;
+    for (const Finding& warning : report.warnings) {
+        if (const auto* what = std::get_if<Kind>(&warning.what))
+            found.emplace_back(warning.line, *what);
+    }
+    return found;
+}
+
+class ScaleCheckTest : public ::testing::Test {
+  protected:
+    CheckReport Check(const std::string& bytes) {
+        const auto file = ScaleFilePath(m_folder.path());
+        WriteBytes(file, bytes);
+        return CheckScaleFile(file);
+    }
+
+  private:
+    TempFolder m_folder;
+};
+
+// Records of random keys, written in more than one way each, among them both zeros, the ends of
+// the degrees' range and more levels than the first table holds: every repeat of a key is
+// found, with the first line of its first record, as a plain map of the values finds it.
+TEST_F(ScaleCheckTest, EveryRepeatedKeyIsFoundWithItsFirstRecord) {
+    std::mt19937 random(26);
+    const std::vector<std::pair<std::string, double>> codes{
+        {"1", 1}, {"01", 1}, {"1.0", 1}, {"0", 0}, {"-0", 0}, {"0.0", 0}, {"2.5", 2.5}, {"7", 7}};
+    std::string bytes;
+    std::map<std::tuple<double, double, std::int16_t>, std::size_t> firstOfKey;
+    std::vector<std::pair<std::size_t, std::size_t>> expected;  // line, earlier line
+    for (std::size_t record = 0; record < 20000; ++record) {
+        const auto& [jobText, job] = codes[random() % codes.size()];
+        // Up to 200 levels, some of them many times over.
+        const std::size_t levelCode = random() % 4 == 0 ? random() % 200 : random() % 3;
+        const int anyDegree = random() % 8 == 0 ? (random() % 2 ? -32768 : 32767)
+                                                : static_cast<int>(random() % 400) - 100;
+        const auto degree = static_cast<std::int16_t>(anyDegree);
+        const std::string degreeText = std::to_string(degree);
+        const std::size_t line = 11 * record + 1;
+        const auto [first, isNew] =
+            firstOfKey.try_emplace({job, static_cast<double>(levelCode), degree}, line);
+        if (!isNew) expected.emplace_back(line, first->second);
+        bytes += RecordLines({jobText, std::to_string(levelCode), degreeText, "100", "T", "110",
+                              "I", "10", "90", "M", "X"});
+    }
+    const auto found = WarningsOf<finding::DuplicateKey>(Check(bytes));
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].first, expected[i].first);
+        EXPECT_EQ(found[i].second.earlierLine, expected[i].second) << "at line " << found[i].first;
+    }
+}
+
+// Lone line ends among CR LF, more than a block of them, some where a block or a word ends:
+// each kind is counted and its first line told, as a walk byte by byte tells them.
+TEST_F(ScaleCheckTest, LoneLineEndsAreCountedAcrossBlocks) {
+    std::mt19937 random(11);
+    for (const std::size_t loneEvery : {0U, 3U, 5000U, 40000U}) {
+        std::string bytes;
+        while (bytes.size() < 2'300'000) {
+            const bool lone = loneEvery > 0 && random() % loneEvery == 0;
+            bytes += std::string(random() % 7, '5');
+            bytes += lone ? (random() % 2 ? "\n" : "\r") : "\r\n";
+        }
+        // A CR LF split by the end of the first block, and a lone CR at the end of the second.
+        bytes.replace((std::size_t{1} << 20) - 1, 2, "\r\n");
+        bytes.replace((std::size_t{2} << 20) - 1, 2, "\r5");
+        // The lines make whole records; a lone CR ends the file.
+        std::size_t lines = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++lines;
+        }
+        for (; lines % kFieldCount != kFieldCount - 1; ++lines) bytes += "5\r\n";
+        bytes += "5\r";
+
+        std::map<char, std::pair<std::size_t, std::size_t>> expected;  // count, first line
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            } else if (expected[bytes[i]].first++ == 0) {
+                expected[bytes[i]].second = line;
+            }
+            ++line;
+        }
+        std::map<char, std::pair<std::size_t, std::size_t>> counted;
+        for (const auto& [first, what] : WarningsOf<finding::LoneLineEnds>(Check(bytes))) {
+            counted[what.lineEnd] = {what.count, first};
+        }
+        EXPECT_EQ(counted, expected) << "a lone line end in every " << loneEvery;
+    }
+}
+
+}  // namespace
+}  // namespace nuvaro
