@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -35,6 +36,24 @@ std::variant<EncodedValues, RewriteRefusal> EncodeValues(const NewFieldValues& v
         encoded[IndexOf(info.field)] = std::move(std::get<std::string>(bytes));
     }
     return encoded;
+}
+
+// The lines of a record as the one stretch of the file they make where each but the last ends
+// with CR LF: written as a line, it is the record as its lines written one by one make it.
+std::optional<std::string_view> WholeRecord(const RawRecord& record) {
+    const auto address = [](const char* byte) { return reinterpret_cast<std::uintptr_t>(byte); };
+    for (std::size_t i = 0; i + 1 < kFieldCount; ++i) {
+        const std::string_view line = record.lines[i];
+        const char* end = line.data() + line.size();
+        if (address(record.lines[i + 1].data()) != address(end) + 2 || end[0] != '\r' ||
+            end[1] != '\n') {
+            return std::nullopt;
+        }
+    }
+    const std::string_view last = record.lines.back();
+    return std::string_view(
+        record.lines.front().data(),
+        static_cast<std::size_t>(last.data() + last.size() - record.lines.front().data()));
 }
 
 RewriteRefusal Refused(RewriteFault fault) { return RewriteRefusal{.fault = fault}; }
@@ -178,6 +197,10 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                 const bool matches =
                     record.job == job && record.level == level && record.degree == degree;
                 changed += matches ? 1 : 0;
+                if (const auto stretch = WholeRecord(record); stretch && !matches && written) {
+                    written = writeLine(*stretch);
+                    return;
+                }
                 for (std::size_t i = 0; i < kFieldCount && written; ++i) {
                     written = writeLine(matches && newLines[i] ? *newLines[i] : record.lines[i]);
                 }

@@ -42,12 +42,19 @@ TEST_F(RecordRewriteTest, ReplacesEveryMatchAndKeepsTheRestByteForByte) {
 }
 
 TEST_F(RecordRewriteTest, NoMatchOnlyMendsLineEnds) {
-    std::string bytes = Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
+    const std::string bytes =
+        Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
     std::string loneCr = bytes;
     std::erase(loneCr, '\n');
-    WriteBytes(scaleFile(), loneCr.substr(0, loneCr.size() - 1));
-    ASSERT_FALSE(testing::ProgramRewrite(folder(), 4, 1, 1, kValues));
-    EXPECT_EQ(ReadBytes(scaleFile()), bytes);
+    // A lone line end inside a record, one ending a record, and a last line without one.
+    const std::string loneInside = std::string(bytes).replace(bytes.find("\r\nT"), 2, "\n");
+    const std::string loneLast = std::string(bytes).replace(bytes.find("\r\n1\r\n1\r\n2"), 2, "\r");
+    for (const std::string& mended : {loneCr.substr(0, loneCr.size() - 1), loneInside, loneLast,
+                                      bytes.substr(0, bytes.size() - 2)}) {
+        WriteBytes(scaleFile(), mended);
+        ASSERT_FALSE(testing::ProgramRewrite(folder(), 4, 1, 1, kValues));
+        EXPECT_EQ(ReadBytes(scaleFile()), bytes);
+    }
 }
 
 TEST_F(RecordRewriteTest, WritesArabicValuesInWindows1256) {
