@@ -8,9 +8,16 @@ LevelModel::LevelModel(std::optional<Field> column, QObject* parent)
     : QAbstractListModel(parent), m_column(column), m_rows(std::make_shared<LevelRows>()) {}
 
 void LevelModel::SetRows(std::shared_ptr<const LevelRows> rows) {
-    beginResetModel();
+    if (!m_released) beginResetModel();
+    m_released = false;
     m_rows = rows ? std::move(rows) : std::make_shared<LevelRows>();
     endResetModel();
+}
+
+void LevelModel::ReleaseRows() {
+    if (!m_released) beginResetModel();
+    m_released = true;
+    m_rows = std::make_shared<LevelRows>();
 }
 
 int LevelModel::rowCount(const QModelIndex& parent) const {

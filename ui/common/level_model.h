@@ -19,6 +19,10 @@ class LevelModel final : public QAbstractListModel {
 
     /// Puts the rows of another level in the place of these; several models may share them.
     void SetRows(std::shared_ptr<const LevelRows> rows);
+    /// Lets go of the rows before the next level is read, so that two levels are never held
+    /// at once. The views hear of the change once, when SetRows brings the next level, which
+    /// must come before any event is handled.
+    void ReleaseRows();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -28,6 +32,7 @@ class LevelModel final : public QAbstractListModel {
   private:
     std::optional<Field> m_column;
     std::shared_ptr<const LevelRows> m_rows;
+    bool m_released = false;  // a reset begun by ReleaseRows, ended by SetRows
 };
 
 }  // namespace nuvaro

@@ -290,7 +290,6 @@ void Form1::PickLevel() {
     m_ui->Command5->setEnabled(true);
     EnablePrinting();
     if (const auto code = LevelCodeOf(ToUtf8(m_ui->Combo1->currentText()))) {
-        m_degreeModel->SetRows(nullptr);
         m_selection.SelectedLevel = *code;
     }
     m_ui->Image1->hide();
@@ -302,7 +301,6 @@ void Form1::PickLevel() {
     m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
     NameControlsAfterCaptions();
     LoadDegreeLists();
-    FillList();
 }
 
 void Form1::ChooseSearchType(SearchKey key) {
@@ -384,18 +382,21 @@ void Form1::ShowLevel(const std::shared_ptr<const LevelRows>& rows) {
 }
 
 void Form1::LoadDegreeLists() {
-    ShowLevel(nullptr);
-    ClearDetailBoxes();
-    // One scan serves the three pick lists and then the list fill.
+    // The last level's rows go before the scan, and each list is told of the new level once.
+    m_level = nullptr;
+    for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel, m_listModel}) {
+        model->ReleaseRows();
+    }
+    // One scan serves the three pick lists and the list.
     auto level = LevelRecords(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
                               m_selection.SelectedJob, m_selection.SelectedLevel);
-    if (level.error) ShowScanError(*level.error);
-    const auto rows = std::make_shared<const LevelRows>(std::move(level.value));
-    for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel}) model->SetRows(rows);
-    m_level = rows;
+    m_level = std::make_shared<const LevelRows>(std::move(level.value));
+    for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel}) model->SetRows(m_level);
     m_ui->Combo2->setEditText(kDegreePrompt);
     m_ui->Combo4->setEditText(kSalaryPrompt);
     m_ui->Combo5->setEditText(kNetPrompt);
+    FillList();
+    if (level.error) ShowScanError(*level.error);
 }
 
 void Form1::FillList() { m_listModel->SetRows(m_level); }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -751,6 +752,26 @@ class Form1Test : public QObject {
                  QStringLiteral("الدرجة 1، الراتب 4000، العلاوة Ia، النقل Ta، المجموع Ga، "
                                 "التقاعد Ra، الصافي 3800، داخلي Ma، خارجي Xa"));
         QCOMPARE(first.data().toString(), Row("1", "4000", "3800", "a"));
+    }
+
+    // A pick tells each list of the new level once, so that each lays out and paints once.
+    void aLevelPickResetsEachListOnce() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        std::vector<std::unique_ptr<QSignalSpy>> resets;
+        for (const QAbstractItemModel* model :
+             {f->Get<QListView>("List1")->model(), f->Get<QComboBox>("Combo2")->model(),
+              f->Get<QComboBox>("Combo4")->model(), f->Get<QComboBox>("Combo5")->model()}) {
+            resets.push_back(
+                std::make_unique<QSignalSpy>(model, &QAbstractItemModel::modelAboutToBeReset));
+            resets.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::modelReset));
+        }
+        QVERIFY(f->Pick("Combo1", "الثاني"));
+        for (const auto& spy : resets) QCOMPARE(spy->count(), 1);
+        QCOMPARE(f->ListRows(), QStringList{Row("1", "4600", "4350", "d")});
+        QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 1);
+        QCOMPARE(f->Text("Combo2"), QStringLiteral("حدد الدرجة"));
     }
 };
 
