@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTextOption>
+#include <algorithm>
 
 namespace nuvaro {
 namespace {
@@ -43,11 +44,20 @@ void TabbedRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize TabbedRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics metrics(option.font);
-    size.setWidth(metrics.size(Qt::TextExpandTabs, text, m_tabDistance).width() + 8 + kInnerMargin);
-    return size;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QFontMetrics metrics(item.font);
+    const int width =
+        metrics.size(Qt::TextExpandTabs, item.text, m_tabDistance).width() + 8 + kInnerMargin;
+    // The height is the style's for one line in the list's font, whatever the line holds, and
+    // is measured on one character, as laying out the whole row again would cost; unless the
+    // row needs a character of another font, whose line may be taller.
+    const bool oneFont = std::all_of(item.text.cbegin(), item.text.cend(),
+                                     [&](QChar c) { return metrics.inFont(c); });
+    if (oneFont) item.text = QStringLiteral("0");
+    const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    return {width,
+            style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), item.widget).height()};
 }
 
 }  // namespace nuvaro

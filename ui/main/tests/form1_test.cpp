@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -772,6 +773,25 @@ class Form1Test : public QObject {
         QCOMPARE(f->ListRows(), QStringList{Row("1", "4600", "4350", "d")});
         QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 1);
         QCOMPARE(f->Text("Combo2"), QStringLiteral("حدد الدرجة"));
+    }
+
+    // The list's rows are as high as the style makes a row of their text, Arabic letters too.
+    void listRowsAreAsHighAsTheStyleMakesThem() {
+        WriteFile(f->ScaleFile(),
+                  QByteArray::fromStdString(Record("1", "1", "1", "4000", "3800", "a") +
+                                            Record("1", "1", "2", "4150", "3940", "\xC7\xE1")));
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        auto* list = f->Get<QListView>("List1");
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const QStyledItemDelegate plain;
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            QCOMPARE(list->itemDelegate()->sizeHint(option, index).height(),
+                     plain.sizeHint(option, index).height());
+        }
     }
 };
 
