@@ -85,11 +85,18 @@ inline void SetUnderline(QWidget* widget, bool underline) {
     widget->setFont(font);
 }
 
-/// @brief A screen reader announces a control by the caption that stands beside it: as its
-/// name, and (where combo boxes are named by the label they are labelled by) as its label.
+/// @brief A screen reader announces a control by the caption that stands beside it, as its name.
+/// Only a new name is set: each setting tells the screen reader again.
+inline void NameAfter(QWidget* control, const QLabel* caption) {
+    const QString name = caption->text().trimmed();
+    if (control->accessibleName() != name) control->setAccessibleName(name);
+}
+
+/// @brief As NameAfter, and (where combo boxes are named by the label they are labelled by) the
+/// caption becomes the control's label.
 inline void NameAfterCaption(QWidget* control, QLabel* caption) {
-    control->setAccessibleName(caption->text().trimmed());
-    caption->setBuddy(control);
+    NameAfter(control, caption);
+    if (caption->buddy() != control) caption->setBuddy(control);
 }
 
 /// @brief A label's whole line stays readable in its designed box: where the text is wider, the

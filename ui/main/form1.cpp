@@ -191,8 +191,7 @@ void Form1::ConnectHandlers() {
 
 void Form1::NameControlsAfterCaptions() {
     const std::pair<QWidget*, QLabel*> captions[] = {
-        {m_ui->Combo3, m_ui->Label13}, {m_ui->Combo1, m_ui->Label6},  {m_ui->Combo2, m_ui->Label7},
-        {m_ui->Combo4, m_ui->Label7},  {m_ui->Combo5, m_ui->Label7},  {m_ui->Text1, m_ui->Label12},
+        {m_ui->Combo3, m_ui->Label13}, {m_ui->Combo1, m_ui->Label6},  {m_ui->Text1, m_ui->Label12},
         {m_ui->Text2, m_ui->Label11},  {m_ui->Text3, m_ui->Label10},  {m_ui->Text9, m_ui->Label20},
         {m_ui->Text4, m_ui->Label9},   {m_ui->Text5, m_ui->Label8},   {m_ui->Text12, m_ui->Label34},
         {m_ui->Text13, m_ui->Label35}, {m_ui->Combo8, m_ui->Label27}, {m_ui->Combo7, m_ui->Label23},
@@ -200,8 +199,12 @@ void Form1::NameControlsAfterCaptions() {
         {m_ui->Text8, m_ui->Label19},  {m_ui->List1, m_ui->Label14},
     };
     for (const auto& [control, caption] : captions) NameAfterCaption(control, caption);
-    // Label7 names the pick list of the chosen search type, the one the details view shows.
-    m_ui->Label7->setBuddy(PickList(ChosenSearchKey()));
+    // Label7 names the three pick lists, and labels the one of the chosen search type, the one
+    // the details view shows.
+    for (QWidget* pickList : {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5}) {
+        NameAfter(pickList, m_ui->Label7);
+    }
+    NameAfterCaption(PickList(ChosenSearchKey()), m_ui->Label7);
 }
 
 bool Form1::Load() {
