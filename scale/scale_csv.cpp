@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <span>
 
@@ -71,6 +70,47 @@ void OnRowEnd(int /*terminator*/, void* data) {
 
 // Blanks are part of a value: a salary may begin with one.
 int NoBlanks(unsigned char /*c*/) { return 0; }
+
+// Whether a text read a block at a time is UTF-8 throughout, a character that the end of a
+// block cuts in two included.
+class Utf8Check {
+  public:
+    void Add(std::string_view bytes) {
+        if (!m_whole) return;
+        std::size_t from = 0;
+        if (!m_cut.empty()) {  // completed from the start of these bytes
+            from = std::min(bytes.size(), SequenceLength(m_cut.front()) - m_cut.size());
+            m_cut.append(bytes.substr(0, from));
+            if (m_cut.size() < SequenceLength(m_cut.front())) return;
+            m_whole = Utf8BeyondAscii(m_cut).has_value();
+            m_cut.clear();
+        }
+        std::size_t end = bytes.size();
+        for (std::size_t back = 1; back <= 3 && back <= end - from; ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[end - back]);
+            if ((byte & 0xC0) == 0x80) continue;  // a byte inside a character
+            if (SequenceLength(bytes[end - back]) > back) end -= back;
+            break;
+        }
+        m_whole = m_whole && Utf8BeyondAscii(bytes.substr(from, end - from)).has_value();
+        m_cut.assign(bytes.substr(end));
+    }
+    // Whether all the bytes added are UTF-8, the last character whole.
+    bool Whole() const { return m_whole && m_cut.empty(); }
+
+  private:
+    // The bytes of the character this byte begins, as its high bits tell.
+    static std::size_t SequenceLength(char first) {
+        const auto byte = static_cast<unsigned char>(first);
+        return byte >= 0xF0 && byte <= 0xF4   ? 4
+               : byte >= 0xE0 && byte <= 0xEF ? 3
+               : byte >= 0xC2 && byte <= 0xDF ? 2
+                                              : 1;
+    }
+
+    bool m_whole = true;
+    std::string m_cut;
+};
 
 // What a column of the header holds: a field, or one of the readable columns (none).
 using Column = std::optional<Field>;
@@ -161,20 +201,13 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
     };
     std::ifstream in(csv, std::ios::binary);
     if (!in) return refused({.fault = CsvFault::CannotRead});
-    std::string text;
-    std::error_code unknownSize;
-    const auto size = std::filesystem::file_size(csv, unknownSize);
-    if (!unknownSize) text.reserve(static_cast<std::size_t>(size));  // read once, never regrown
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return refused({.fault = CsvFault::CannotRead});
-    if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
-    // One message for a file that is no text of ours, not one a row.
-    if (!Utf8BeyondAscii(text).has_value()) return refused({.fault = CsvFault::NotUtf8});
 
     // Each row becomes its record as the parser ends it: the file is never held as rows.
     CsvReadResult result;
     // A record's lines take fewer bytes than its CSV row, which quotes them and names its job.
-    result.records.Reserve(text.size());
+    std::error_code unknownSize;
+    const auto size = std::filesystem::file_size(csv, unknownSize);
+    if (!unknownSize) result.records.Reserve(static_cast<std::size_t>(size));
     std::optional<std::variant<std::vector<Column>, std::vector<CsvProblem>>> header;
     std::array<std::string, kFieldCount> lines;
     Parsed parsed;
@@ -222,12 +255,44 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
         // Once a row is at fault nothing is written: the records are no longer kept.
         if (result.problems.empty()) result.records.Add(lines);
     };
+    // The file is read and parsed a block at a time, never held whole. The separator is known
+    // once the header row is read; until then the blocks gather.
     CsvParser csvParser;
-    csv_set_delim(&csvParser.parser, Separator(text));
     csv_set_space_func(&csvParser.parser, NoBlanks);
-    if (csv_parse(&csvParser.parser, text.data(), text.size(), OnValue, OnRowEnd, &parsed) !=
-            text.size() ||
-        csv_fini(&csvParser.parser, OnValue, OnRowEnd, &parsed) != 0) {
+    Utf8Check utf8;
+    bool parsedWhole = true;
+    const auto parse = [&](std::string_view bytes) {
+        utf8.Add(bytes);
+        parsedWhole = parsedWhole && csv_parse(&csvParser.parser, bytes.data(), bytes.size(),
+                                               OnValue, OnRowEnd, &parsed) == bytes.size();
+    };
+    constexpr std::size_t kBlock = std::size_t{1} << 18;
+    std::string head;
+    std::vector<char> block(kBlock);
+    bool separatorKnown = false;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const std::string_view bytes(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (separatorKnown) {
+            parse(bytes);
+            continue;
+        }
+        head.append(bytes);
+        if (head.find_first_of("\r\n", kByteOrderMark.size()) == std::string::npos) continue;
+        if (head.starts_with(kByteOrderMark)) head.erase(0, kByteOrderMark.size());
+        csv_set_delim(&csvParser.parser, Separator(head));
+        separatorKnown = true;
+        parse(head);
+        head = std::string();
+    }
+    if (in.bad()) return refused({.fault = CsvFault::CannotRead});
+    if (!separatorKnown) {  // one row, without a line end
+        if (head.starts_with(kByteOrderMark)) head.erase(0, kByteOrderMark.size());
+        csv_set_delim(&csvParser.parser, Separator(head));
+        parse(head);
+    }
+    // One message for a file that is no text of ours, not one a row.
+    if (!utf8.Whole()) return refused({.fault = CsvFault::NotUtf8});
+    if (!parsedWhole || csv_fini(&csvParser.parser, OnValue, OnRowEnd, &parsed) != 0) {
         return refused({.fault = CsvFault::NotCsv, .row = parsed.rows + 1});
     }
     if (!header) return refused({.fault = CsvFault::NoRecord});

@@ -156,6 +156,47 @@ TEST_F(ScaleToolTest, TheSpreadsheetRoundTripGivesBackTheSameBytes) {
         std::string::npos);
 }
 
+// A CSV of many blocks, a character cut in two where each of them ends (the blocks are 256
+// KiB): it is taken whole. One byte that is no UTF-8, far past the first block, refuses it.
+TEST_F(ScaleToolTest, FromCsvReadsALargeFileAsOneText) {
+    constexpr std::size_t kBlock = std::size_t{1} << 18;
+    // Each cut: the UTF-8 and Windows-1256 of a character, and the bytes of it the block holds.
+    const struct {
+        const char* utf8;
+        const char* cp1256;
+        std::size_t before;
+    } cuts[] = {{"ع", "\xDA", 1}, {"€", "\x80", 1}, {"€", "\x80", 2}};
+    std::string csv = Header();
+    std::string scale;
+    for (int row = 0; csv.size() < 3 * kBlock + 1000; ++row) {
+        const std::string degree = std::to_string(row % 30000);
+        const std::string before = "x,y,1,1," + degree + ",100,";
+        const auto& cut = cuts[std::min<std::size_t>(csv.size() / kBlock, 2)];
+        // The character is at the end of the block where it fits, else after one blank: a row
+        // is shorter than the room left for it.
+        const std::size_t blockEnd = (csv.size() / kBlock + 1) * kBlock;
+        const std::size_t room = blockEnd - std::min(blockEnd, csv.size() + before.size());
+        const std::size_t blanks = room >= cut.before && room < 64 ? room - cut.before : 1;
+        const std::string pad(blanks, ' ');
+        csv += before + pad + cut.utf8 + ",G,I,R,90,M,X\r\n";
+        scale +=
+            RecordLines({"1", "1", degree, "100", pad + cut.cp1256, "G", "I", "R", "90", "M", "X"});
+    }
+    WriteBytes(folder() / "in.csv", csv);
+    const ToolRun taken = Tool({"from-csv", Path("in.csv"), "-o", Path("awa")});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(ReadBytes(Scale()), scale);
+
+    csv.insert(2 * kBlock + 100, "\xFF");
+    WriteBytes(folder() / "in.csv", csv);
+    const ToolRun refused = Tool({"from-csv", Path("in.csv"), "-o", Path("awa")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, Path("in.csv") +
+                               ": error: the file is not UTF-8 text (save it from the spreadsheet "
+                               "as CSV UTF-8)\nnothing was written\n");
+    EXPECT_EQ(ReadBytes(Scale()), scale);
+}
+
 TEST_F(ScaleToolTest, FromCsvTakesSemicolonsAndNoByteOrderMarkAndRefusesFaultyRows) {
     const std::string header = Header(';');
     WriteBytes(folder() / "in.csv", header + "x;y;1;1;2;100;T;G;I;R;90;M;X\r\n");
