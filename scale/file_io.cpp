@@ -10,7 +10,6 @@
 namespace nuvaro {
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A small file is read into a buffer of its own size, but never one below this.
 constexpr std::size_t kSmallestBlock = std::size_t{1} << 16;
 
@@ -18,11 +17,21 @@ constexpr std::size_t WholeWords(std::size_t bytes) { return (bytes + 63) / 64; 
 
 }  // namespace
 
-RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint)
-    : m_file(file),
-      m_buffer(
-          kWord *
-          WholeWords(std::clamp<std::size_t>(sizeHint, kSmallestBlock - 1, kBlockSize - 1) + 1)) {}
+RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint) : m_file(file) {
+    Allocate(kWord *
+             WholeWords(std::clamp<std::size_t>(sizeHint, kSmallestBlock - 1, kBlockSize - 1) + 1));
+}
+
+void RecordReader::Allocate(std::size_t capacity) {
+    m_capacity = capacity;
+    m_buffer.resize(capacity + kWord);
+    m_endStarts.resize(capacity / kWord + 1);
+    m_endLasts.resize(capacity / kWord + 1);
+    m_others.resize(capacity / kWord + 1);
+    // As many places as bytes at the most; those never written cost no memory.
+    m_ends = std::make_unique_for_overwrite<std::uint32_t[]>(capacity + kPlacesSlack);
+    m_lasts.reset();
+}
 
 bool RecordReader::Refill() {
     if (m_atEnd) return false;
@@ -30,9 +39,8 @@ bool RecordReader::Refill() {
     std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
-    if (m_end == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
-    const std::size_t read =
-        std::fread(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+    if (m_end == m_capacity) Allocate(m_capacity * 2);
+    const std::size_t read = std::fread(m_buffer.data() + m_end, 1, m_capacity - m_end, m_file);
     m_end += read;
     if (read == 0) {
         m_atEnd = true;
@@ -42,18 +50,22 @@ bool RecordReader::Refill() {
     // block is marked in one pass.
     const std::size_t words = WholeWords(m_end);
     std::memset(m_buffer.data() + m_end, 0, kWord * words - m_end);
-    m_endStarts.resize(m_buffer.size() / kWord);
-    m_endLasts.resize(m_buffer.size() / kWord);
-    m_nonDigits.resize(m_buffer.size() / kWord);
-    FastestLineEndMarker()(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(),
-                           m_nonDigits.data());
-    MarkLineEnds(words, m_endStarts.data(), m_endLasts.data());
+    const LineEndSearch& search = FastestLineEndSearch();
+    search.mark(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(), m_others.data());
     if (!m_atEnd && m_end > 0) {
         // What follows the last byte is not read yet: it may be the LF of a CR.
-        const std::uint64_t last = ~(std::uint64_t{1} << ((m_end - 1) % kWord));
-        m_endStarts[(m_end - 1) / kWord] &= last;
-        m_endLasts[(m_end - 1) / kWord] &= last;
+        m_endStarts[(m_end - 1) / kWord] &= ~(std::uint64_t{1} << ((m_end - 1) % kWord));
     }
+    m_crLfOnly = MarkLineEnds(words, m_endStarts.data(), m_endLasts.data(), m_others.data());
+    m_endStarts[words] = m_endLasts[words] = m_others[words] = 0;
+    m_lineEnds = search.place(m_endStarts.data(), words, m_ends.get());
+    if (!m_crLfOnly) {
+        if (!m_lasts) {
+            m_lasts = std::make_unique_for_overwrite<std::uint32_t[]>(m_capacity + kPlacesSlack);
+        }
+        search.place(m_endLasts.data(), words, m_lasts.get());
+    }
+    m_line = 0;
     return true;
 }
 
@@ -81,52 +93,29 @@ RecordReader::LineEnd RecordReader::FindLineEnd(std::size_t from, std::size_t& e
     }
     return LineEnd::Found;
 }
-std::size_t RecordReader::SplitWholeLines(Lines& lines, std::size_t& position) const {
-    // The common case, in locals the stores into `lines` cannot touch: the first and the last
-    // byte of each line end are walked from mark to mark, without looking at the bytes. The
-    // marks leave out a line end at the last byte read, which the next block may lengthen.
-    const char* data = m_buffer.data();
-    const std::uint64_t* starts = m_endStarts.data();
-    const std::uint64_t* lasts = m_endLasts.data();
-    const std::size_t words = WholeWords(m_end);
-    const std::size_t begin = position;
-    if (begin >= m_end) return 0;
-    const std::uint64_t fromOn = ~std::uint64_t{0} << (begin % kWord);
-    std::size_t startWord = begin / kWord;
-    std::size_t lastWord = startWord;
-    std::uint64_t startBits = starts[startWord] & fromOn;
-    std::uint64_t lastBits = lasts[lastWord] & fromOn;
-    std::size_t from = begin;
-    std::size_t line = 0;
-    const auto place = [](std::size_t word, std::uint64_t bits) {
-        return word * kWord + static_cast<unsigned>(std::countr_zero(bits));
-    };
-    for (; line < kFieldCount; ++line) {
-        // A line end has a last byte only where it has a first one.
-        while (lastBits == 0) {
-            if (++lastWord == words) return 0;
-            lastBits = lasts[lastWord];
-        }
-        while (startBits == 0) startBits = starts[++startWord];
-        const std::size_t lineEnd = place(startWord, startBits);
-        lines[line] = std::string_view(data + from, lineEnd - from);
-        from = place(lastWord, lastBits) + 1;
-        startBits &= startBits - 1;
-        lastBits &= lastBits - 1;
-    }
+template <bool kCrLf>
+bool RecordReader::TakeWhole(Lines& lines) {
+    if (m_line + kFieldCount > m_lineEnds) return false;
+    const Whole<kCrLf> record(*this, m_line, m_begin);
     // No line of a record shorter than the longest line can be too long.
-    if (from - begin > kLongestLine) return 0;
-    position = from;
-    return line;
+    if (record.End(Field::ExternalMandate) - m_begin > kLongestLine) return false;
+    for (std::size_t i = 0; i < kFieldCount; ++i) lines[i] = record.Line(static_cast<Field>(i));
+    m_begin = record.After();
+    m_line += kFieldCount;
+    return true;
 }
 
 RecordReader::Status RecordReader::Next(Lines& lines, std::size_t& linesRead) {
     if (m_begin == m_end && !Refill()) return Status::End;
     for (;;) {
+        if (m_crLfOnly ? TakeWhole<true>(lines) : TakeWhole<false>(lines)) {
+            linesRead = kFieldCount;
+            return Status::Record;
+        }
+        // A record near the end of what was read, or with a long line, is split with care.
         std::size_t position = m_begin;
         bool needMore = false;
-        // The lines the quick split leaves, near the end of what was read, are split with care.
-        for (linesRead = SplitWholeLines(lines, position); linesRead < kFieldCount; ++linesRead) {
+        for (linesRead = 0; linesRead < kFieldCount; ++linesRead) {
             std::size_t end = 0;
             std::size_t next = 0;
             const LineEnd found = FindLineEnd(position, end, next);
@@ -149,6 +138,8 @@ RecordReader::Status RecordReader::Next(Lines& lines, std::size_t& linesRead) {
         }
         if (!needMore) {
             m_begin = position;
+            m_line = static_cast<std::size_t>(
+                std::lower_bound(m_ends.get(), m_ends.get() + m_lineEnds, m_begin) - m_ends.get());
             return Status::Record;
         }
         // Read on and split the record again from its start: its lines may have moved.

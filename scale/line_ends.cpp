@@ -1,5 +1,6 @@
 #include "scale/line_ends.h"
 
+#include <bit>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -29,7 +30,50 @@ void MarkPlain(const char* data, std::size_t words, std::uint64_t* cr, std::uint
     }
 }
 
+// Bit by bit, for processors without a population count.
+std::size_t PlacePlain(const std::uint64_t* marks, std::size_t words, std::uint32_t* places) {
+    std::uint32_t* out = places;
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+            *out++ = static_cast<std::uint32_t>(64 * w) +
+                     static_cast<std::uint32_t>(std::countr_zero(bits));
+        }
+    }
+    return static_cast<std::size_t>(out - places);
+}
+
 #ifdef NUVARO_X86
+// Eight places at a time without a branch for each, as most words of a scale file hold eight
+// to sixteen line ends; the places written past a word's count are written over by the next.
+// The intrinsics keep the compiler from branching where the bits run out.
+__attribute__((target("popcnt,bmi"))) std::size_t PlaceBmi(const std::uint64_t* marks,
+                                                           std::size_t words,
+                                                           std::uint32_t* places) {
+    std::uint32_t* out = places;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = marks[w];
+        if (bits == 0) continue;
+        const auto base = static_cast<std::uint32_t>(64 * w);
+        const auto count = static_cast<std::size_t>(_mm_popcnt_u64(bits));
+        for (std::size_t i = 0; i < 8; ++i) {
+            out[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
+            bits = _blsr_u64(bits);
+        }
+        if (count > 8) {
+            for (std::size_t i = 8; i < 16; ++i) {
+                out[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
+                bits = _blsr_u64(bits);
+            }
+        }
+        for (std::size_t i = 16; i < count; ++i) {
+            out[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
+            bits = _blsr_u64(bits);
+        }
+        out += count;
+    }
+    return static_cast<std::size_t>(out - places);
+}
+
 // SSE2 is part of every x86-64 processor.
 __attribute__((target("sse2"))) void MarkSse2(const char* data, std::size_t words,
                                               std::uint64_t* cr, std::uint64_t* lf,
@@ -101,11 +145,14 @@ __attribute__((target("avx2"))) void MarkAvx2(const char* data, std::size_t word
 #endif
 
 std::vector<LineEndSearch> AvailableSearches() {
-    std::vector<LineEndSearch> searches{{"plain", MarkPlain}};
+    std::vector<LineEndSearch> searches{{"plain", MarkPlain, PlacePlain}};
 #ifdef NUVARO_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("sse2")) searches.push_back({"sse2", MarkSse2});
-    if (__builtin_cpu_supports("avx2")) searches.push_back({"avx2", MarkAvx2});
+    if (__builtin_cpu_supports("sse2")) searches.push_back({"sse2", MarkSse2, PlacePlain});
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+        __builtin_cpu_supports("popcnt")) {
+        searches.push_back({"avx2", MarkAvx2, PlaceBmi});
+    }
 #endif
     return searches;
 }
@@ -117,20 +164,25 @@ std::span<const LineEndSearch> LineEndSearches() {
     return searches;
 }
 
-void MarkLineEnds(std::size_t words, std::uint64_t* cr, std::uint64_t* lf) {
+bool MarkLineEnds(std::size_t words, std::uint64_t* cr, std::uint64_t* lf, std::uint64_t* other) {
     std::uint64_t crBefore = 0;  // the last bit of the word before, as it was read
+    std::uint64_t lone = 0;      // a CR without an LF after it, or an LF without a CR before it
     for (std::size_t w = 0; w < words; ++w) {
         const std::uint64_t crs = cr[w];
         const std::uint64_t lfs = lf[w];
         const std::uint64_t lfAfter = (lfs >> 1) | (w + 1 < words ? lf[w + 1] << 63 : 0);
-        cr[w] = (crs | lfs) & ~(lfs & ((crs << 1) | crBefore));
+        const std::uint64_t crLfs = (crs << 1) | crBefore;
+        cr[w] = (crs | lfs) & ~(lfs & crLfs);
         lf[w] = (crs | lfs) & ~(crs & lfAfter);
+        other[w] &= ~(crs | lfs);
+        lone |= lfs ^ crLfs;
         crBefore = crs >> 63;
     }
+    return (lone | crBefore) == 0;
 }
 
-LineEndMarker FastestLineEndMarker() {
-    static const LineEndMarker fastest = LineEndSearches().back().mark;
+const LineEndSearch& FastestLineEndSearch() {
+    static const LineEndSearch& fastest = LineEndSearches().back();
     return fastest;
 }
 

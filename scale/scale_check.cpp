@@ -92,7 +92,7 @@ void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warn
     std::vector<std::uint64_t> crs(kWords);
     std::vector<std::uint64_t> lfs(kWords);
     std::vector<std::uint64_t> others(kWords);
-    const LineEndMarker mark = FastestLineEndMarker();
+    const LineEndMarker mark = FastestLineEndSearch().mark;
     while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
         const auto read = static_cast<std::size_t>(in.gcount());
         const std::size_t words = read / 64;

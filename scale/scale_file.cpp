@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <variant>
 
 #include "scale/cp1256.h"
@@ -105,10 +108,12 @@ std::optional<std::int16_t> DegreeValue(std::string_view text) {
 
 namespace {
 
-// Opens the file and hands every whole record, its lines and first line set, to `onRecord`
-// with the reader it came from, which answers a fault to stop at, or none to go on.
-template <typename OnRecord>
-std::optional<ScanError> ReadRecords(const std::filesystem::path& file, OnRecord onRecord) {
+// Opens the file and hands every whole record, its lines and first line set, to `onRecord`,
+// which answers a fault to stop at, or none to go on; but first offers each record that lies
+// whole in the block read to `skip`, which may pass over it without its lines being split.
+template <typename Skip, typename OnRecord>
+std::optional<ScanError> ReadRecords(const std::filesystem::path& file, Skip skip,
+                                     OnRecord onRecord) {
     auto opened = OpenRegularFile(file);
     if (const auto* fault = std::get_if<OpenFault>(&opened)) {
         switch (*fault) {
@@ -127,6 +132,7 @@ std::optional<ScanError> ReadRecords(const std::filesystem::path& file, OnRecord
     RawRecord record;
     std::size_t linesSoFar = 0;
     for (;;) {
+        linesSoFar += kFieldCount * reader.SkipWhile(skip);
         std::size_t linesRead = 0;
         const auto status = reader.Next(record.lines, linesRead);
         switch (status) {
@@ -149,46 +155,83 @@ std::optional<ScanError> ReadRecords(const std::filesystem::path& file, OnRecord
         }
         record.firstLine = linesSoFar + 1;
         linesSoFar += kFieldCount;
-        if (auto stop = onRecord(record, reader)) return stop;
+        if (auto stop = onRecord(record)) return stop;
     }
 }
 
-// Whether a key field is plain digits written as a code is, without a leading zero: it then
-// equals a code only when it reads the same. Other texts need the full reading to tell.
-bool IsPlainCode(const RecordReader& reader, std::string_view text) {
-    std::size_t first = 0;
-    return !text.empty() && (text.size() == 1 || text.front() != '0') && text.size() <= 5 &&
-           reader.NonDigitsOf(text, first) == RecordReader::NonDigits::None;
-}
+const auto kSkipNone = [](const auto&) { return false; };
 
-// Whether the text is digits with at most one full stop among them, short enough to read
-// exactly: such a key field surely reads as a number. Any other text may, or may not.
-bool IsPlainNumber(const RecordReader& reader, std::string_view text) {
-    if (text.empty() || text.size() > 16) return false;
-    std::size_t first = 0;
-    switch (reader.NonDigitsOf(text, first)) {
-        case RecordReader::NonDigits::None:
-            return true;
-        case RecordReader::NonDigits::One:
-            return text[first] == '.' && text.size() > 1;
-        case RecordReader::NonDigits::More:
-            return false;
+// A code as the file writes it, to be compared with a line's first bytes at once.
+class CodeText {
+  public:
+    explicit CodeText(std::int16_t code) {
+        const std::string text = std::to_string(code);
+        m_size = text.size();
+        std::memcpy(&m_bytes, text.data(), m_size);
     }
-    return false;
-}
 
-// Whether the key fields of a record surely read, and its degree is surely a 16-bit whole
-// number, without working out their values.
-bool KeyFieldsSurelyRead(const RecordReader& reader, const RawRecord& record) {
-    const std::string_view degree = record[Field::Degree];
-    std::size_t first = 0;
-    const bool plainDegree = !degree.empty() &&
-                             reader.NonDigitsOf(degree, first) == RecordReader::NonDigits::None &&
-                             (degree.size() < 5 || (degree.size() == 5 && degree <= "32767"));
-    return plainDegree && IsPlainNumber(reader, record[Field::JobCode]) &&
-           IsPlainNumber(reader, record[Field::LevelCode]) &&
-           IsPlainNumber(reader, record[Field::BaseSalary]) &&
-           IsPlainNumber(reader, record[Field::NetSalary]);
+    // Whether the line, of digits alone, is a code written as codes are (no leading zero, at
+    // most five digits) other than this one. Such a line equals the code only when it reads
+    // the same; another is told apart only by the full reading.
+    bool SurelyDiffers(const char* line, std::size_t size) const {
+        if (size == 0 || size > 5 || (size > 1 && line[0] == '0')) return false;
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, line, sizeof bytes);
+        return size != m_size || ((bytes ^ m_bytes) & FirstBytes(size)) != 0;
+    }
+
+  private:
+    static constexpr std::uint64_t FirstBytes(std::size_t count) {
+        const std::uint64_t low = (std::uint64_t{1} << (8 * count)) - 1;
+        return std::endian::native == std::endian::little ? low
+                                                          : ~(~std::uint64_t{0} >> (8 * count));
+    }
+
+    std::uint64_t m_bytes = 0;
+    std::size_t m_size = 0;
+};
+
+// Whether the record is surely of a level other than `job` and `level`, and its key fields
+// surely read, the degree as a 16-bit whole number, so that reading it would change nothing:
+// its codes are plain digits that differ, and each key field is digits with at most a full
+// stop among them in the salaries, short enough to read exactly. Any other record may be of
+// the level, or faulty, and is read in full.
+template <typename Whole>
+bool SurelyAnotherLevel(const Whole& record, const CodeText& job, const CodeText& level) {
+    const char* bytes = record.Bytes();
+    const std::size_t first = record.Begin(Field::JobCode);
+    const std::size_t baseBegin = record.Begin(Field::BaseSalary);
+    const std::size_t baseEnd = record.End(Field::BaseSalary);
+    if (baseEnd - first > 63) return false;
+    const std::size_t jobSize = record.End(Field::JobCode) - first;
+    const std::size_t levelBegin = record.Begin(Field::LevelCode);
+    const std::size_t levelSize = record.End(Field::LevelCode) - levelBegin;
+    if (!job.SurelyDiffers(bytes + first, jobSize) &&
+        !level.SurelyDiffers(bytes + levelBegin, levelSize)) {
+        return false;
+    }
+    // A line of one full stop alone is no number.
+    const auto plainNumber = [&](std::uint64_t others, std::size_t begin, std::size_t size) {
+        return size - 1 < 16 &&
+               (others == 0 ||
+                ((others & (others - 1)) == 0 && size > 1 &&
+                 bytes[begin + static_cast<unsigned>(std::countr_zero(others))] == '.'));
+    };
+    const std::uint64_t keyOthers = record.Others(first, baseEnd);
+    const std::uint64_t baseOthers = keyOthers >> (baseBegin - first);
+    if (keyOthers != baseOthers << (baseBegin - first) ||
+        !plainNumber(baseOthers, baseBegin, baseEnd - baseBegin)) {
+        return false;
+    }
+    const std::size_t degreeBegin = record.Begin(Field::Degree);
+    const std::size_t degreeSize = record.End(Field::Degree) - degreeBegin;
+    const std::size_t netBegin = record.Begin(Field::NetSalary);
+    const std::size_t netEnd = record.End(Field::NetSalary);
+    return jobSize - 1 < 16 && levelSize - 1 < 16 &&
+           (degreeSize - 1 < 4 ||
+            (degreeSize == 5 && std::string_view(bytes + degreeBegin, 5) <= "32767")) &&
+           netEnd - netBegin <= 16 &&  // short enough for its marks to be taken
+           plainNumber(record.Others(netBegin, netEnd), netBegin, netEnd - netBegin);
 }
 
 }  // namespace
@@ -196,15 +239,14 @@ bool KeyFieldsSurelyRead(const RecordReader& reader, const RawRecord& record) {
 std::optional<ScanError> ScanEveryRecord(
     const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
     const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord) {
-    return ReadRecords(file,
-                       [&](RawRecord& record, const RecordReader&) -> std::optional<ScanError> {
-                           if (auto fault = ReadKeyFields(record)) {
-                               if (!onFaultyRecord(record, *fault)) return fault;
-                               return std::nullopt;
-                           }
-                           onRecord(record);
-                           return std::nullopt;
-                       });
+    return ReadRecords(file, kSkipNone, [&](RawRecord& record) -> std::optional<ScanError> {
+        if (auto fault = ReadKeyFields(record)) {
+            if (!onFaultyRecord(record, *fault)) return fault;
+            return std::nullopt;
+        }
+        onRecord(record);
+        return std::nullopt;
+    });
 }
 
 std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
@@ -216,18 +258,14 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
 std::optional<ScanError> ScanLevel(const std::filesystem::path& file, std::int16_t job,
                                    std::int16_t level,
                                    const std::function<void(const RawRecord&)>& onRecord) {
-    const std::string jobText = std::to_string(job);
-    const std::string levelText = std::to_string(level);
+    const CodeText jobCode(job);
+    const CodeText levelCode(level);
     return ReadRecords(
-        file, [&](RawRecord& record, const RecordReader& reader) -> std::optional<ScanError> {
-            // Most records are of another level, which their plain codes tell at once; they are
-            // checked as every record is, but not read.
-            const auto differs = [&](Field field, std::string_view code) {
-                return record[field] != code && IsPlainCode(reader, record[field]);
-            };
-            const bool surelyOther =
-                differs(Field::JobCode, jobText) || differs(Field::LevelCode, levelText);
-            if (surelyOther && KeyFieldsSurelyRead(reader, record)) return std::nullopt;
+        file,
+        // Most records are of another level, which their plain codes tell at once; they are
+        // checked as every record is, but not read.
+        [&](const auto& whole) { return SurelyAnotherLevel(whole, jobCode, levelCode); },
+        [&](RawRecord& record) -> std::optional<ScanError> {
             if (auto fault = ReadKeyFields(record)) return fault;
             if (record.job == job && record.level == level) onRecord(record);
             return std::nullopt;

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "scale/file_io.h"
 #include "scale/line_ends.h"
 #include "tests/support/scale_fixture.h"
 
@@ -213,10 +214,10 @@ TEST(ScanScaleFileTest, TakesLongLinesAndLargeFiles) {
 }
 
 TEST(ScanScaleFileTest, LinesAcrossTheEdgesOfTheBlocksReadWhole) {
-    // The file is read a MiB at a time: here the CR of a CR LF is the block's last byte, and a
-    // record and a long line run over the next edges.
+    // Here the CR of a CR LF is the first block's last byte, and a record and a long line run
+    // over the next edges.
     const std::string head = "1\r\n1\r\n1\r\n100\r\n";
-    const std::string filler((std::size_t{1} << 20) - 1 - head.size(), 'f');
+    const std::string filler(kBlockSize - 1 - head.size(), 'f');
     std::string bytes = head + filler + "\r\nG\r\nI\r\nR\r\n90\r\nM\r\nX\r\n";
     for (int degree = 2; degree <= 30000; ++degree) {
         // Lone CR, lone LF and CR LF, record by record.
@@ -256,57 +257,109 @@ TEST(ScanScaleFileTest, AMissingFileIsMissing) {
     EXPECT_EQ(error, (ScanError{.fault = ScanFault::Missing}));
 }
 
-TEST(ScanLevelTest, HandsOverWhatTheWholeScanWouldOfTheLevel) {
-    // Files of records whose key fields now and then hold texts that read as a number in an
-    // unusual way, or do not read at all, with every kind of line end: the level's scan must
-    // hand over the records and stop at the fault that the whole scan does.
-    const std::vector<std::string> codes{"1",  "2",  "01",  " 1", "1.0", "+1",
-                                         "1 ", "10", "1.5", "x",  ""};
-    const std::vector<std::string> degrees{"7",  "32767", "32768", "-32768", "5.0", "5.5",
-                                           "05", "1e3",   "99999", "0",      "x"};
-    const std::vector<std::string> amounts{
-        "100", "100.5", ".5", "5.", ".", " 7", "1.2.3", "123456789012345678", "-3", "7x"};
-    std::mt19937 random(2026);
-    const auto pick = [&](const std::vector<std::string>& texts) {
-        // Mostly the plain first two, at times any.
-        const bool unusual = random() % 40 == 0;
-        return texts[unusual ? random() % texts.size() : random() % 2];
+// Records whose key fields now and then hold texts that read as a number in an unusual way,
+// or, where `faults` allows, do not read at all: one in `unusual` of them; and one line end in
+// `lone` a lone CR or LF (none where `lone` is 0), the others CR LF. The lengths of the
+// records vary, so that the edges of blocks fall anywhere in them.
+std::string RandomRecords(std::mt19937& random, int records, unsigned unusual, bool faults,
+                          unsigned lone, const std::string& tag) {
+    struct Texts {
+        std::vector<std::string> texts;  // the plain first two, then the others that read
+        std::size_t reading;
     };
-    for (int file = 0; file < 150; ++file) {
-        std::string bytes;
-        for (int record = 0; record < 60; ++record) {
-            const std::array<std::string, kFieldCount> fields{
-                pick(codes), pick(codes), pick(degrees), pick(amounts), "T", std::to_string(file),
-                "I",         "R",         pick(amounts), "M",           "X"};
-            for (const std::string& field : fields) {
-                const char* ends[] = {"\r\n", "\r", "\n"};
-                bytes += field + ends[random() % 20 == 0 ? 1 + random() % 2 : 0];
-            }
+    const Texts codes{{"1", "2", "01", " 1", "1.0", "+1", "1 ", "10", "1.5", "x", ""}, 9};
+    const Texts degrees{
+        {"7", "32767", "-32768", "5.0", "05", "0", "32768", "5.5", "1e3", "99999", "x"}, 6};
+    const Texts amounts{
+        {"100", "100.5", ".5", "5.", " 7", "123456789012345678", "-3", ".", "1.2.3", "7x"}, 7};
+    const auto pick = [&](const Texts& texts) {
+        if (random() % unusual != 0) return texts.texts[random() % 2];
+        return texts.texts[random() % (faults ? texts.texts.size() : texts.reading)];
+    };
+    std::string bytes;
+    for (int record = 0; record < records; ++record) {
+        const std::array<std::string, kFieldCount> fields{
+            pick(codes), pick(codes), pick(degrees), pick(amounts), std::string(random() % 4, 'T'),
+            tag,         "I",         "R",           pick(amounts), "M",
+            "X"};
+        for (const std::string& field : fields) {
+            const char* ends[] = {"\r\n", "\r", "\n"};
+            bytes += field + ends[lone != 0 && random() % lone == 0 ? 1 + random() % 2 : 0];
         }
-        if (file % 5 == 0) bytes.resize(bytes.size() - random() % 30);  // cut short
-        TempFolder folder;
-        const auto path = ScaleFilePath(folder.path());
-        WriteBytes(path, bytes);
-        using Kept = std::pair<std::size_t, std::array<std::string, kFieldCount>>;
-        const auto keep = [](std::vector<Kept>& kept) {
-            return [&kept](const RawRecord& record) {
-                Kept one{record.firstLine, {}};
-                for (std::size_t i = 0; i < kFieldCount; ++i) one.second[i] = record.lines[i];
-                kept.push_back(std::move(one));
-            };
+    }
+    return bytes;
+}
+
+// The level's scan must hand over the records and stop at the fault that the whole scan does,
+// which is answered.
+std::optional<ScanError> ExpectTheLevelAsTheWholeScan(const std::string& bytes,
+                                                      const std::string& name) {
+    TempFolder folder;
+    const auto path = ScaleFilePath(folder.path());
+    WriteBytes(path, bytes);
+    using Kept = std::pair<std::size_t, std::array<std::string, kFieldCount>>;
+    const auto keep = [](std::vector<Kept>& kept) {
+        return [&kept](const RawRecord& record) {
+            Kept one{record.firstLine, {}};
+            for (std::size_t i = 0; i < kFieldCount; ++i) one.second[i] = record.lines[i];
+            kept.push_back(std::move(one));
         };
-        std::vector<Kept> whole;
-        std::vector<Kept> level;
-        const auto wholeError = ScanScaleFile(path, [&](const RawRecord& record) {
-            if (record.job == 1 && record.level == 1) keep(whole)(record);
-        });
-        const auto levelError = ScanLevel(path, 1, 1, keep(level));
-        ASSERT_EQ(levelError, wholeError) << "file " << file;
-        ASSERT_EQ(level, whole) << "file " << file;
+    };
+    std::vector<Kept> whole;
+    std::vector<Kept> level;
+    const auto wholeError = ScanScaleFile(path, [&](const RawRecord& record) {
+        if (record.job == 1 && record.level == 1) keep(whole)(record);
+    });
+    const auto levelError = ScanLevel(path, 1, 1, keep(level));
+    EXPECT_EQ(levelError, wholeError) << name;
+    EXPECT_EQ(level, whole) << name;
+    return wholeError;
+}
+
+TEST(ScanLevelTest, HandsOverWhatTheWholeScanWouldOfTheLevel) {
+    // Every kind of line end, or CR LF alone, which is split another way.
+    std::mt19937 random(2026);
+    for (int file = 0; file < 150; ++file) {
+        std::string bytes =
+            RandomRecords(random, 60, 40, true, file % 3 == 0 ? 0 : 20, std::to_string(file));
+        if (file % 5 == 0) bytes.resize(bytes.size() - random() % 30);  // cut short
+        ExpectTheLevelAsTheWholeScan(bytes, "file " + std::to_string(file));
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
-TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
+TEST(ScanLevelTest, HandsOverWhatTheWholeScanWouldAcrossTheBlocks) {
+    // Files of several blocks, some of whose line ends are all CR LF and some not; the edges
+    // of the blocks fall into every line of a record and between the bytes of a line end.
+    // Only the last blocks of some hold a fault.
+    std::mt19937 random(26);
+    for (int file = 0; file < 6; ++file) {
+        std::string bytes;
+        while (bytes.size() + 200 < kBlockSize) {
+            bytes += RandomRecords(random, 1, 40, false, file % 2 == 0 ? 0 : 1000, "T");
+        }
+        // The first block ends after the last line of a record, after its CR, or before it.
+        const std::string edge = Record(file % 2 == 0 ? "1" : "2", "1", "1", "100", "90");
+        const auto edgeEnd = kBlockSize + static_cast<std::size_t>(file % 3);
+        bytes += edge.substr(0, edge.size() - 2) +
+                 std::string(edgeEnd - bytes.size() - edge.size(), 'x') + "\r\n";
+        while (bytes.size() < 4 * kBlockSize) {
+            const bool faults = file % 3 == 2 && bytes.size() > 3 * kBlockSize;
+            bytes += RandomRecords(random, 300, 40, faults, random() % 3 == 0 ? 0 : 1000, "T");
+        }
+        const bool cut = file % 2 == 1;
+        if (cut) bytes.resize(bytes.size() - random() % 30);
+        const auto error = ExpectTheLevelAsTheWholeScan(bytes, "file " + std::to_string(file));
+        if (file % 3 != 2) {
+            EXPECT_EQ(error ? error->fault : ScanFault::IncompleteRecord,
+                      ScanFault::IncompleteRecord)
+                << "file " << file;
+            EXPECT_TRUE(cut || !error) << "file " << file;
+        }
+    }
+}
+
+TEST(LineEndSearchTest, EveryWayMarksAndPlacesTheSameBytes) {
     std::mt19937 random(7);
     const std::string alphabet = "\r\n\r\n0123456789. x\xC7";
     std::string bytes(std::size_t{64} * 40, ' ');
@@ -319,6 +372,13 @@ TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
         if (bytes[i] == '\n') lf[i / 64] |= bit;
         if (bytes[i] < '0' || bytes[i] > '9') other[i / 64] |= bit;
     }
+    // The places of the LF marks, with words of no mark, of the last bit and of every bit.
+    std::vector<std::uint64_t> marks = lf;
+    marks.insert(marks.begin() + 3, {0, std::uint64_t{1} << 63, ~std::uint64_t{0}});
+    std::vector<std::uint32_t> places;
+    for (std::uint32_t i = 0; i < 64 * marks.size(); ++i) {
+        if ((marks[i / 64] >> (i % 64)) & 1) places.push_back(i);
+    }
     ASSERT_FALSE(LineEndSearches().empty());
     for (const LineEndSearch& search : LineEndSearches()) {
         std::vector<std::uint64_t> crs(words), lfs(words), others(words);
@@ -326,6 +386,9 @@ TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
         EXPECT_EQ(crs, cr) << search.name;
         EXPECT_EQ(lfs, lf) << search.name;
         EXPECT_EQ(others, other) << search.name;
+        std::vector<std::uint32_t> placed(places.size() + kPlacesSlack);
+        placed.resize(search.place(marks.data(), marks.size(), placed.data()));
+        EXPECT_EQ(placed, places) << search.name;
     }
 }
 
@@ -341,12 +404,28 @@ TEST(LineEndSearchTest, OneMarkForTheFirstAndOneForTheLastByteOfEachLineEnd) {
     bytes[127] = '\r';
     std::vector<std::uint64_t> cr(2), lf(2), other(2);
     LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
-    MarkLineEnds(2, cr.data(), lf.data());
+    EXPECT_FALSE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
     const auto bit = [](unsigned place) { return std::uint64_t{1} << (place % 64); };
     EXPECT_EQ(cr, (std::vector<std::uint64_t>{bit(63),
                                               bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
     EXPECT_EQ(lf, (std::vector<std::uint64_t>{
                       0, bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
+    // The other bytes are all those but the line ends.
+    EXPECT_EQ(other, (std::vector<std::uint64_t>{
+                         ~bit(63), ~(bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127))}));
+
+    // Only CR LF line ends, one of them across two words; a CR as the last byte is lone.
+    bytes.assign(128, '7');
+    for (const unsigned place : {0u, 63u, 100u}) {
+        bytes[place] = '\r';
+        bytes[place + 1] = '\n';
+    }
+    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
+    EXPECT_TRUE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
+    EXPECT_EQ(other, (std::vector<std::uint64_t>{0, 0}));
+    bytes[127] = '\r';
+    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
+    EXPECT_FALSE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
 }
 
 TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
