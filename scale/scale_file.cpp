@@ -225,11 +225,18 @@ bool SurelyAnotherLevel(const Whole& record, const CodeText& job, const CodeText
     }
     const std::size_t degreeBegin = record.Begin(Field::Degree);
     const std::size_t degreeSize = record.End(Field::Degree) - degreeBegin;
+    const auto fiveDigits = [&] {
+        unsigned value = 0;
+        for (std::size_t i = 0; i < 5; ++i) {
+            value = value * 10 + static_cast<unsigned>(bytes[degreeBegin + i] - '0');
+        }
+        return value;
+    };
     const std::size_t netBegin = record.Begin(Field::NetSalary);
     const std::size_t netEnd = record.End(Field::NetSalary);
     return jobSize - 1 < 16 && levelSize - 1 < 16 &&
            (degreeSize - 1 < 4 ||
-            (degreeSize == 5 && std::string_view(bytes + degreeBegin, 5) <= "32767")) &&
+            (degreeSize == 5 && fiveDigits() <= static_cast<unsigned>(kHighestDegree))) &&
            netEnd - netBegin <= 16 &&  // short enough for its marks to be taken
            plainNumber(record.Others(netBegin, netEnd), netBegin, netEnd - netBegin);
 }
