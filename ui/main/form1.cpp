@@ -89,6 +89,9 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
     }
+    // The levels' drop-down list would lay out every item each time it opens to find the
+    // current one; its items are lines of one font, as high as each other.
+    static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
