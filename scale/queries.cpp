@@ -1,6 +1,8 @@
 #include "scale/queries.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -19,6 +21,33 @@ QueryResult<std::optional<ScaleRecord>> LastMatch(
     });
     if (error) return {std::nullopt, error};
     return {std::move(last), std::nullopt};
+}
+
+// Whether the bytes are all ASCII, and whether one of them is a TAB: eight at a time.
+struct BytesLook {
+    bool ascii;
+    bool tabs;
+};
+BytesLook LookOver(std::string_view bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kTabs = kOnes * '\t';
+    std::uint64_t high = 0;
+    std::uint64_t tab = 0;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        high |= word;
+        const std::uint64_t tabsZeroed = word ^ kTabs;  // a byte that was a TAB is now zero
+        tab |= (tabsZeroed - kOnes) & ~tabsZeroed;
+    }
+    bool tabs = (tab & kHighBits) != 0;
+    for (; i < bytes.size(); ++i) {
+        high |= static_cast<unsigned char>(bytes[i]);
+        tabs = tabs || bytes[i] == '\t';
+    }
+    return {(high & kHighBits) == 0, tabs};
 }
 
 }  // namespace
@@ -54,23 +83,32 @@ void LevelRows::Add(const RawRecord& record) {
     // needs decoding or holds a TAB, as few do.
     const std::string_view first = record.lines.front();
     const std::string_view last = record.lines.back();
-    const std::string_view lines(
-        first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
-    const bool ascii =
-        std::none_of(lines.begin(), lines.end(), [](char c) { return (c & 0x80) != 0; });
-    const bool tabs = lines.find('\t') != std::string_view::npos;
+    const auto [ascii, tabs] = LookOver(std::string_view(
+        first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data())));
     const std::size_t rowStart = m_text.size();
     ColumnStarts starts{};
-    for (std::size_t i = 0; i < kListColumns.size(); ++i) {
-        if (i > 0) {
-            m_text += '\t';
-            starts[i - 1] = m_text.size() - rowStart;
+    if (ascii) {
+        // The bytes are the row's text: copied in one go into a row of their size.
+        std::size_t bytes = kListColumns.size() - 1;
+        for (const Field column : kListColumns) bytes += record[column].size();
+        m_text.resize(rowStart + bytes);
+        char* out = m_text.data() + rowStart;
+        for (std::size_t i = 0; i < kListColumns.size(); ++i) {
+            if (i > 0) {
+                *out++ = '\t';
+                starts[i - 1] = static_cast<std::size_t>(out - (m_text.data() + rowStart));
+            }
+            const std::string_view field = record[kListColumns[i]];
+            std::memcpy(out, field.data(), field.size());
+            out += field.size();
         }
-        const std::string_view field = record[kListColumns[i]];
-        if (ascii) {
-            m_text.append(field);
-        } else {
-            AppendCp1256AsUtf8(m_text, field);
+    } else {
+        for (std::size_t i = 0; i < kListColumns.size(); ++i) {
+            if (i > 0) {
+                m_text += '\t';
+                starts[i - 1] = m_text.size() - rowStart;
+            }
+            AppendCp1256AsUtf8(m_text, record[kListColumns[i]]);
         }
     }
     if (tabs) m_rowsWithTabs.emplace_back(size(), starts);
