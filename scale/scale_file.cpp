@@ -19,6 +19,8 @@
 namespace nuvaro {
 namespace {
 
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -37,23 +39,36 @@ std::optional<std::int16_t> WholeSixteenBit(double value) {
 }  // namespace
 
 std::optional<ScanError> ReadKeyFields(RawRecord& record) {
-    std::array<double, kFieldCount> values{};
     for (const FieldInfo& info : Fields()) {
         if (info.kind != FieldKind::Key) continue;
-        const auto value = KeyFieldValue(record[info.field]);
-        const bool wholeDegree = info.field != Field::Degree || (value && WholeSixteenBit(*value));
-        if (!value || !wholeDegree) {
-            return ScanError{.fault = value ? ScanFault::DegreeOutOfRange : ScanFault::NotANumber,
+        const double value = KeyFieldNumber(record[info.field]);
+        const bool number = !std::isnan(value);
+        const bool wholeDegree = info.field != Field::Degree || (number && WholeSixteenBit(value));
+        if (!number || !wholeDegree) {
+            return ScanError{.fault = number ? ScanFault::DegreeOutOfRange : ScanFault::NotANumber,
                              .line = record.firstLine + IndexOf(info.field),
                              .field = info.field};
         }
-        values[IndexOf(info.field)] = *value;
+        switch (info.field) {
+            case Field::JobCode:
+                record.job = value;
+                break;
+            case Field::LevelCode:
+                record.level = value;
+                break;
+            case Field::Degree:
+                record.degree = static_cast<std::int16_t>(value);
+                break;
+            case Field::BaseSalary:
+                record.baseSalary = value;
+                break;
+            case Field::NetSalary:
+                record.netSalary = value;
+                break;
+            default:  // the display fields
+                break;
+        }
     }
-    record.job = values[IndexOf(Field::JobCode)];
-    record.level = values[IndexOf(Field::LevelCode)];
-    record.degree = static_cast<std::int16_t>(values[IndexOf(Field::Degree)]);
-    record.baseSalary = values[IndexOf(Field::BaseSalary)];
-    record.netSalary = values[IndexOf(Field::NetSalary)];
     return std::nullopt;
 }
 
@@ -65,7 +80,7 @@ bool CanOpenScaleFile(const std::filesystem::path& file) {
     return std::holds_alternative<FilePtr>(OpenRegularFile(file));
 }
 
-std::optional<double> KeyFieldValueOfAnyForm(std::string_view text) {
+double KeyFieldNumberOfAnyForm(std::string_view text) {
     text = TrimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -83,11 +98,11 @@ std::optional<double> KeyFieldValueOfAnyForm(std::string_view text) {
         } else if (c == '.' && decimals < 0) {
             decimals = 0;
         } else {
-            return std::nullopt;
+            return kNoNumber;
         }
         if (digits > 15) break;  // past what the fast path holds exactly; checked below
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0) return kNoNumber;
     if (digits <= 15) {
         const double value = static_cast<double>(digitsValue) /
                              kPowersOfTen[static_cast<std::size_t>(std::max(decimals, 0))];
@@ -96,7 +111,7 @@ std::optional<double> KeyFieldValueOfAnyForm(std::string_view text) {
     double value = 0;
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size()) return kNoNumber;
     return negative ? -value : value;
 }
 

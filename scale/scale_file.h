@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -74,12 +75,12 @@ bool CanOpenScaleFile(const std::filesystem::path& file);
 inline constexpr std::array<double, 16> kPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-/// @brief KeyFieldValue of a text in any form: blanks, a sign, more digits than a double holds.
-std::optional<double> KeyFieldValueOfAnyForm(std::string_view text);
+/// @brief KeyFieldNumber of a text in any form: blanks, a sign, more digits than a double holds.
+double KeyFieldNumberOfAnyForm(std::string_view text);
 
-/// @brief Reads a key field as a number: optional blanks or tabs around an optional sign and
-/// decimal digits with at most one full stop. None when the text is anything else.
-inline std::optional<double> KeyFieldValue(std::string_view text) {
+/// @brief As KeyFieldValue, with NaN for a text that is no number (a key field never reads as
+/// NaN): a plain double, which the loops over every record keep in a register.
+inline double KeyFieldNumber(std::string_view text) {
     // Most key fields are a few plain digits, some with a full stop among them: read where
     // they are asked for, without a call.
     if (!text.empty() && text.size() <= 15) {
@@ -101,14 +102,23 @@ inline std::optional<double> KeyFieldValue(std::string_view text) {
             return static_cast<double>(whole) / kPowersOfTen[text.size() - 1 - point];
         }
     }
-    return KeyFieldValueOfAnyForm(text);
+    return KeyFieldNumberOfAnyForm(text);
+}
+
+/// @brief Reads a key field as a number: optional blanks or tabs around an optional sign and
+/// decimal digits with at most one full stop. None when the text is anything else.
+inline std::optional<double> KeyFieldValue(std::string_view text) {
+    const double value = KeyFieldNumber(text);
+    if (std::isnan(value)) return std::nullopt;
+    return value;
 }
 
 /// @brief Reads a degree as the 16-bit whole number it must be; none otherwise.
 std::optional<std::int16_t> DegreeValue(std::string_view text);
 
 /// @brief Reads and checks the key fields of a record whose lines are set, as the scan does,
-/// and puts their values into it; the fault names the line from `firstLine` on.
+/// and puts their values into it; the fault names the line from `firstLine` on, and the values
+/// of a faulty record are not all set.
 std::optional<ScanError> ReadKeyFields(RawRecord& record);
 
 /// @brief One pass over the whole scale file in file order, handing every record to
