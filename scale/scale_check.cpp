@@ -4,13 +4,14 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "scale/catalogue.h"
 #include "scale/field_value.h"
 #include "scale/line_ends.h"
+#include "scale/system_calls.h"
 #include "scale/wording.h"
 
 #ifdef __SSE2__
@@ -56,8 +57,12 @@ bool StartsAsFormula(std::string_view text) {
 }
 
 // One warning for each kind of lone line end, at its first line.
-void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warnings) {
-    std::ifstream in(file, std::ios::binary);
+std::vector<Finding> CheckLineEnds(const std::filesystem::path& file) {
+    std::vector<Finding> warnings;
+    // The scan has read it as a regular file; a file put in its place since is not read.
+    auto opened = OpenRegularFile(file);
+    if (!std::holds_alternative<FilePtr>(opened)) return warnings;
+    const FilePtr in = std::move(std::get<FilePtr>(opened));
     struct Lone {
         finding::LoneLineEnds what;
         std::size_t line = 0;
@@ -93,8 +98,7 @@ void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warn
     std::vector<std::uint64_t> lfs(kWords);
     std::vector<std::uint64_t> others(kWords);
     const LineEndMarker mark = FastestLineEndSearch().mark;
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        const auto read = static_cast<std::size_t>(in.gcount());
+    for (std::size_t read = 0; (read = std::fread(block.data(), 1, block.size(), in.get())) > 0;) {
         const std::size_t words = read / 64;
         mark(block.data(), words, crs.data(), lfs.data(), others.data());
         for (std::size_t w = 0; w < words; ++w) {
@@ -111,6 +115,7 @@ void CheckLineEnds(const std::filesystem::path& file, std::vector<Finding>& warn
     for (const Lone& lone : {loneLf, loneCr}) {
         if (lone.what.count > 0) warnings.push_back({.line = lone.line, .what = lone.what});
     }
+    return warnings;
 }
 
 // A table found by open addressing: its slots lie in one array, none allocated on its own,
@@ -345,10 +350,11 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             } else {
                 report.warnings.push_back({record.firstLine, finding::DuplicateKey{firstLine}});
             }
-            const auto total = KeyFieldValue(record[Field::GrossTotal]);
-            const auto retirement = KeyFieldValue(record[Field::RetirementDeduction]);
-            // More than a riyal apart is more than rounding.
-            if (total && retirement && std::fabs(record.netSalary - (*total - *retirement)) > 1) {
+            // More than a riyal apart is more than rounding; a total or a deduction that is no
+            // number (NaN) is apart from nothing.
+            const double total = KeyFieldNumber(record[Field::GrossTotal]);
+            const double retirement = KeyFieldNumber(record[Field::RetirementDeduction]);
+            if (std::fabs(record.netSalary - (total - retirement)) > 1) {
                 report.warnings.push_back(
                     {record.firstLine + IndexOf(Field::NetSalary), finding::NetMismatch{}});
             }
@@ -360,7 +366,10 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             return true;
         });
     if (scanError) report.faults.push_back({scanError->line, finding::Scan{*scanError}});
-    if (!scanError || scanError->line > 0) CheckLineEnds(file, report.warnings);
+    if (!scanError || scanError->line > 0) {
+        const std::vector<Finding> loneLineEnds = CheckLineEnds(file);
+        report.warnings.insert(report.warnings.end(), loneLineEnds.begin(), loneLineEnds.end());
+    }
     return report;
 }
 
