@@ -173,6 +173,9 @@ struct LevelSlot {
     std::uint32_t number = 0;
     LevelFinding finding = LevelFinding::Known;
     bool used = false;
+    // The group of degrees its last record fell in: the next mostly falls in it too.
+    std::uint64_t lastGroupKey = ~std::uint64_t{0};
+    std::size_t lastGroup = 0;
 
     bool Empty() const { return !used; }
     // Both zeros are one code.
@@ -338,13 +341,18 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
                 report.warnings.push_back({record.firstLine + 1, finding::UnknownLevel{}});
             }
             const auto degree = static_cast<std::uint16_t>(record.degree);
-            const auto [group, isNewGroup] = degreeGroups.Insert(
-                {.key = (std::uint64_t{level.number} << (16 - kDegreeGroupBits)) |
-                        (degree >> kDegreeGroupBits),
-                 .number = firstLines.size() + 1});
-            if (isNewGroup) firstLines.emplace_back();
+            const std::uint64_t groupKey =
+                (std::uint64_t{level.number} << (16 - kDegreeGroupBits)) |
+                (degree >> kDegreeGroupBits);
+            if (groupKey != level.lastGroupKey) {
+                const auto [group, isNewGroup] =
+                    degreeGroups.Insert({.key = groupKey, .number = firstLines.size() + 1});
+                if (isNewGroup) firstLines.emplace_back();
+                level.lastGroupKey = groupKey;
+                level.lastGroup = group.number;
+            }
             std::size_t& firstLine =
-                firstLines[group.number - 1][degree & ((1U << kDegreeGroupBits) - 1)];
+                firstLines[level.lastGroup - 1][degree & ((1U << kDegreeGroupBits) - 1)];
             if (firstLine == 0) {
                 firstLine = record.firstLine;
             } else {
