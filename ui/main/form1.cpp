@@ -28,7 +28,8 @@
 #include "ui/common/widget_look.h"
 #include "ui/common/window_navigator.h"
 #include "ui/main/scale_list_export.h"
-#include "ui_form1.h"
+#include "ui_form1_details.h"
+#include "ui_form1_start.h"
 
 namespace nuvaro {
 namespace {
@@ -56,9 +57,12 @@ QString MissingDataMessage() {
 
 }  // namespace
 
+// Value-initialised: a details control is null until the details frame is built.
+struct Form1::Widgets : Ui::Form1, Ui::Form1Details {};
+
 Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigator, QWidget* parent)
     : QWidget(parent),
-      m_ui(std::make_unique<Ui::Form1>()),
+      m_ui(std::make_unique<Widgets>()),
       m_platform(platform),
       m_program(program),
       m_navigator(navigator),
@@ -66,7 +70,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
       m_degreeModel(new LevelModel(Field::Degree, this)),
       m_salaryModel(new LevelModel(Field::BaseSalary, this)),
       m_netModel(new LevelModel(Field::NetSalary, this)) {
-    m_ui->setupUi(this);
+    m_ui->Ui::Form1::setupUi(this);
     SetUpWindow(this,
                 Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -108,6 +112,33 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
         {m_ui->Label37, m_ui->Label38, m_ui->Label39});
     ConnectHandlers();
     NameControlsAfterCaptions();
+    PressButtonsOnEnter(this);
+    for (QComboBox* numbers : {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5}) {
+        AlignNumbersRight(numbers);
+    }
+    MakeOneTabStop({m_ui->Option3, m_ui->Option4});
+    MakeOneTabStop({m_ui->Option1, m_ui->Option2, m_ui->Option5});
+    m_ui->Combo3->setFocus();
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The details frame is hidden at start: it is built once the window has shown itself.
+    if (!m_ui->Text1) QTimer::singleShot(0, this, &Form1::BuildDetails);
+}
+
+void Form1::BuildDetails() {
+    if (m_ui->Text1) return;
+    m_ui->Ui::Form1Details::setupUi(m_ui->Frame2);
+    FixTextOnFixedBackgrounds(m_ui->Frame2);
+    FitAutoSizeLabels(m_ui->Frame2);
+    for (QComboBox* combo : m_ui->Frame2->findChildren<QComboBox*>()) {
+        MakePickOnly(combo);
+        AlignNumbersRight(combo);
+    }
+    connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
+    connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
+    connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
     SetUpPrinting();
     // A clerk pastes the caption of the row and the result sentence into letters; while a row
     // is on show, the statement's lines are reached by keyboard too, for their menu and copy.
@@ -116,11 +147,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     }
     OfferStatementToKeyboard();
     connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::OfferStatementToKeyboard);
-    PressButtonsOnEnter(this);
-    for (QComboBox* numbers :
-         {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5, m_ui->Combo6, m_ui->Combo7, m_ui->Combo8}) {
-        AlignNumbersRight(numbers);
-    }
+    NameControlsAfterCaptions();
     SetTabOrder();
 }
 
@@ -135,9 +162,6 @@ void Form1::SetTabOrder() {
                  m_ui->Label39, m_ui->Label37, m_ui->Text1,   m_ui->Text2,    m_ui->Text3,
                  m_ui->Text9,   m_ui->Text4,   m_ui->Text5,   m_ui->Text12,   m_ui->Text13,
                  m_ui->Text11,  m_ui->Text10,  m_ui->Text8});
-    MakeOneTabStop({m_ui->Option3, m_ui->Option4});
-    MakeOneTabStop({m_ui->Option1, m_ui->Option2, m_ui->Option5});
-    m_ui->Combo3->setFocus();
 }
 
 std::array<QLabel*, 3> Form1::StatementLines() const {
@@ -178,9 +202,6 @@ void Form1::ConnectHandlers() {
     connect(m_ui->Command3, &QPushButton::clicked, this, &Form1::WriteListToFile);
     connect(m_ui->Command5, &QPushButton::clicked, this, &Form1::CopyList);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form1::RewriteShownRecord);
-    connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
-    connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
-    connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
     connect(m_ui->Label37, &LinkLabel::clicked, this, [this] { m_platform.EndProgram(); });
     connect(m_ui->Label38, &LinkLabel::clicked, this, [this] {
         m_navigator.ShowContractorsWindow();
@@ -201,7 +222,9 @@ void Form1::NameControlsAfterCaptions() {
         {m_ui->Combo6, m_ui->Label18}, {m_ui->Text11, m_ui->Label26}, {m_ui->Text10, m_ui->Label24},
         {m_ui->Text8, m_ui->Label19},  {m_ui->List1, m_ui->Label14},
     };
-    for (const auto& [control, caption] : captions) NameAfterCaption(control, caption);
+    for (const auto& [control, caption] : captions) {
+        if (control) NameAfterCaption(control, caption);  // the details' once they are built
+    }
     // Label7 names the three pick lists, and labels the one of the chosen search type, the one
     // the details view shows.
     for (QWidget* pickList : {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5}) {
@@ -254,6 +277,7 @@ void Form1::ClearDetailBoxes() {
 }
 
 void Form1::PickJob() {
+    BuildDetails();
     m_ui->Text8->setEnabled(false);
     m_ui->Combo6->setEnabled(false);
     ShowLevel(nullptr);
@@ -290,6 +314,7 @@ void Form1::PickJob() {
 }
 
 void Form1::PickLevel() {
+    BuildDetails();
     ClearDetailBoxes();
     m_ui->Text7->setEnabled(true);
     m_ui->Command3->setEnabled(true);
@@ -310,6 +335,7 @@ void Form1::PickLevel() {
 }
 
 void Form1::ChooseSearchType(SearchKey key) {
+    BuildDetails();
     struct Captions {
         const char* salaryBox;
         const char* netBox;
@@ -340,6 +366,7 @@ void Form1::ShowListView() {
 }
 
 void Form1::ShowDetailsView() {
+    BuildDetails();
     m_ui->Frame2->show();
     m_ui->Frame3->hide();
     m_ui->Frame1->show();
@@ -408,6 +435,7 @@ void Form1::LoadDegreeLists() {
 void Form1::FillList() { m_listModel->SetRows(m_level); }
 
 void Form1::LookUp(SearchKey key) {
+    BuildDetails();
     const auto scaleFile = ScaleFilePath(ToPath(m_platform.ProgramFolder()));
     const auto job = m_selection.SelectedJob;
     const auto level = m_selection.SelectedLevel;

@@ -12,9 +12,6 @@
 #include "scale/field.h"
 #include "scale/record_rewrite.h"
 
-namespace Ui {
-class Form1;
-}
 class QAction;
 class QComboBox;
 class QLabel;
@@ -73,10 +70,15 @@ class Form1 final : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     enum class SearchKey { Degree, BaseSalary, NetSalary };
+    // The controls of the window, built at once, and of its details frame, built later.
+    struct Widgets;
 
+    /// Builds the details frame's controls, hidden at start, unless they are built.
+    void BuildDetails();
     void ConnectHandlers();
     void SetTabOrder();
     void NameControlsAfterCaptions();
@@ -140,7 +142,7 @@ class Form1 final : public QWidget {
     void CopyList();
     void RewriteShownRecord();
 
-    std::unique_ptr<Ui::Form1> m_ui;
+    std::unique_ptr<Widgets> m_ui;
     Platform& m_platform;
     ProgramState& m_program;
     WindowNavigator& m_navigator;

@@ -490,6 +490,20 @@ class Form1Test : public QObject {
         QCOMPARE(hidden, QStringList());
     }
 
+    // The details frame is built after the window's first paint; a pick can come before it.
+    void picksBeforeTheFirstPaintFindTheWholeWindow() {
+        f->window = new Form1(f->platform, f->program, f->navigator);
+        f->window->show();
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        QVERIFY(f->Get<QWidget>("Combo6")->isVisible());
+        QVERIFY(f->Pick("Combo2", "2"));
+        QCOMPARE(f->Text("Text1"), QStringLiteral("4150"));
+        QCOMPARE(f->Text("Label17"),
+                 QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2"));
+    }
+
     void refusesATemporaryFolder() {
         MainWindowFixture temp;
         temp.platform = RecordingPlatform(temp.folder.path() + "/Contemporary", {});
