@@ -1,38 +1,69 @@
-# Splits a Designer file in two: FORM with the children of the frame FRAME taken out, written to
-# START, and those children alone, under a bare top widget of the frame's name and the class
-# CLASS, written to LATER. The window builds the first at once and the second when it needs
-# them, while the Designer file stays whole. A frame's children are indented one step deeper
-# than the frame, which is how Designer writes them.
-#   cmake -DFORM=f.ui -DFRAME=Frame2 -DCLASS=FormLater -DSTART=a.ui -DLATER=b.ui -P split_form.cmake
+# Takes widgets out of a Designer file, so that a window builds them when it needs them while
+# the Designer file stays whole. Writes FORM without them to START, and them alone to LATER, a
+# form of the class CLASS whose bare top widget stands for their parent:
+#   -DFRAME=name            the children of the frame of that name, or
+#   -DWIDGETS=a,b -DPARENT=p   the widgets of those names, children of p.
+# Designer writes a widget's children one step deeper than the widget, and its closing tag at
+# the widget's own depth.
+#   cmake -DFORM=f.ui -DSTART=a.ui -DLATER=b.ui -DCLASS=FormLater -DFRAME=Frame2 -P split_form.cmake
+
+# The place of the widget NAME in `form`: where its opening tag's line starts, where its
+# closing tag ends, and its depth.
+function(find_widget form name begin_var end_var indent_var)
+  string(REGEX MATCH "\n( *)<widget class=\"[^\"]+\" name=\"${name}\">" opening "${form}")
+  if(NOT opening)
+    message(FATAL_ERROR "${FORM}: no widget named ${name}")
+  endif()
+  set(indent "${CMAKE_MATCH_1}")
+  string(FIND "${form}" "${opening}" begin)
+  string(SUBSTRING "${form}" ${begin} -1 rest)
+  set(closing "\n${indent}</widget>")
+  string(FIND "${rest}" "${closing}" length)
+  string(LENGTH "${closing}" closing_length)
+  math(EXPR end "${begin} + ${length} + ${closing_length}")
+  set(${begin_var} ${begin} PARENT_SCOPE)
+  set(${end_var} ${end} PARENT_SCOPE)
+  set(${indent_var} "${indent}" PARENT_SCOPE)
+endfunction()
+
+# Cuts [begin, end) out of `form_var`, appending it to `taken_var`.
+function(take form_var taken_var begin end)
+  string(SUBSTRING "${${form_var}}" 0 ${begin} before)
+  string(SUBSTRING "${${form_var}}" ${end} -1 after)
+  math(EXPR length "${end} - ${begin}")
+  string(SUBSTRING "${${form_var}}" ${begin} ${length} part)
+  set(${form_var} "${before}${after}" PARENT_SCOPE)
+  set(${taken_var} "${${taken_var}}${part}" PARENT_SCOPE)
+endfunction()
+
 file(READ "${FORM}" form)
-
-string(REGEX MATCH "\n( +)<widget class=\"[^\"]+\" name=\"${FRAME}\">" opening "${form}")
-if(NOT opening)
-  message(FATAL_ERROR "${FORM}: no widget named ${FRAME}")
+set(taken "")
+if(FRAME)
+  set(top ${FRAME})
+  find_widget("${form}" ${FRAME} begin end indent)
+  math(EXPR length "${end} - ${begin}")
+  string(SUBSTRING "${form}" ${begin} ${length} frame)
+  string(FIND "${frame}" "\n${indent} <widget " children)
+  if(children EQUAL -1)
+    message(FATAL_ERROR "${FORM}: ${FRAME} holds no widgets")
+  endif()
+  math(EXPR children_begin "${begin} + ${children}")
+  string(LENGTH "\n${indent}</widget>" closing_length)
+  math(EXPR children_end "${end} - ${closing_length}")
+  take(form taken ${children_begin} ${children_end})
+else()
+  set(top ${PARENT})
+  string(REPLACE "," ";" widgets "${WIDGETS}")
+  foreach(widget IN LISTS widgets)
+    find_widget("${form}" ${widget} begin end indent)
+    take(form taken ${begin} ${end})
+  endforeach()
 endif()
-set(indent "${CMAKE_MATCH_1}")
-string(FIND "${form}" "${opening}" frame_start)
-string(LENGTH "${opening}" opening_length)
-math(EXPR body_start "${frame_start} + ${opening_length}")
-string(SUBSTRING "${form}" ${body_start} -1 body)
-string(FIND "${body}" "\n${indent}</widget>" body_length)
-string(SUBSTRING "${body}" 0 ${body_length} body)
-string(FIND "${body}" "\n${indent} <widget " children_start)
-if(children_start EQUAL -1)
-  message(FATAL_ERROR "${FORM}: ${FRAME} holds no widgets")
-endif()
-string(SUBSTRING "${body}" ${children_start} -1 children)
-string(LENGTH "${children}" children_length)
+file(WRITE "${START}" "${form}")
 
-math(EXPR cut_start "${body_start} + ${children_start}")
-math(EXPR cut_end "${cut_start} + ${children_length}")
-string(SUBSTRING "${form}" 0 ${cut_start} before)
-string(SUBSTRING "${form}" ${cut_end} -1 after)
-file(WRITE "${START}" "${before}${after}")
-
-# The custom widgets the children may use are declared again in the second file.
+# The custom widgets they may use are declared again in the second file.
 string(REGEX MATCH "\n <customwidgets>.*</customwidgets>" custom "${form}")
 file(WRITE "${LATER}"
   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n <class>${CLASS}</class>\n"
-  " <widget class=\"QWidget\" name=\"${FRAME}\">${children}\n </widget>${custom}\n"
+  " <widget class=\"QWidget\" name=\"${top}\">${taken}\n </widget>${custom}\n"
   " <resources/>\n <connections/>\n</ui>\n")

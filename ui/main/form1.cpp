@@ -29,6 +29,7 @@
 #include "ui/common/window_navigator.h"
 #include "ui/main/scale_list_export.h"
 #include "ui_form1_details.h"
+#include "ui_form1_pick_lists.h"
 #include "ui_form1_start.h"
 
 namespace nuvaro {
@@ -57,8 +58,8 @@ QString MissingDataMessage() {
 
 }  // namespace
 
-// Value-initialised: a details control is null until the details frame is built.
-struct Form1::Widgets : Ui::Form1, Ui::Form1Details {};
+// Value-initialised: a control hidden at start is null until it is built.
+struct Form1::Widgets : Ui::Form1, Ui::Form1Details, Ui::Form1PickLists {};
 
 Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigator, QWidget* parent)
     : QWidget(parent),
@@ -81,18 +82,6 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     m_ui->List1->setUniformItemSizes(true);  // one row's size serves them all
     m_ui->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->List1->setModel(m_listModel);
-    // The pick lists read the level's rows as the list does; a combo box would otherwise
-    // measure every item to size itself, and its drop-down list lay out every row.
-    for (const auto& [combo, model] :
-         {std::pair{m_ui->Combo2, m_degreeModel}, std::pair{m_ui->Combo4, m_salaryModel},
-          std::pair{m_ui->Combo5, m_netModel}}) {
-        // A new model empties the edit field: the prompt of the layout goes back in.
-        const QString prompt = combo->currentText();
-        combo->setModel(model);
-        combo->setEditText(prompt);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
-    }
     // The levels' drop-down list would lay out every item each time it opens to find the
     // current one; its items are lines of one font, as high as each other.
     static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
@@ -113,9 +102,6 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     ConnectHandlers();
     NameControlsAfterCaptions();
     PressButtonsOnEnter(this);
-    for (QComboBox* numbers : {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5}) {
-        AlignNumbersRight(numbers);
-    }
     MakeOneTabStop({m_ui->Option3, m_ui->Option4});
     MakeOneTabStop({m_ui->Option1, m_ui->Option2, m_ui->Option5});
     m_ui->Combo3->setFocus();
@@ -123,19 +109,43 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
 
 void Form1::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    // The details frame is hidden at start: it is built once the window has shown itself.
+    // The details frame and the search pick lists are hidden at start: they are built once the
+    // window has shown itself.
     if (!m_ui->Text1) QTimer::singleShot(0, this, &Form1::BuildDetails);
 }
 
 void Form1::BuildDetails() {
     if (m_ui->Text1) return;
     m_ui->Ui::Form1Details::setupUi(m_ui->Frame2);
+    m_ui->Ui::Form1PickLists::setupUi(this);
+    // The search pick lists take their place among the window's controls, below Frame1.
+    for (QWidget* pickList : {m_ui->Combo5, m_ui->Combo4, m_ui->Combo2}) {
+        pickList->stackUnder(m_ui->Frame1);
+        FixTextOnFixedBackgrounds(pickList);
+    }
     FixTextOnFixedBackgrounds(m_ui->Frame2);
     FitAutoSizeLabels(m_ui->Frame2);
-    for (QComboBox* combo : m_ui->Frame2->findChildren<QComboBox*>()) {
+    // The pick lists read the level's rows as the list does; a combo box would otherwise
+    // measure every item to size itself, and its drop-down list lay out every row.
+    for (const auto& [combo, model] :
+         {std::pair{m_ui->Combo2, m_degreeModel}, std::pair{m_ui->Combo4, m_salaryModel},
+          std::pair{m_ui->Combo5, m_netModel}}) {
+        // A new model empties the edit field: the prompt of the layout goes back in.
+        const QString prompt = combo->currentText();
+        combo->setModel(model);
+        combo->setEditText(prompt);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
+    }
+    QList<QComboBox*> numbers = m_ui->Frame2->findChildren<QComboBox*>();
+    numbers << m_ui->Combo2 << m_ui->Combo4 << m_ui->Combo5;
+    for (QComboBox* combo : numbers) {
         MakePickOnly(combo);
         AlignNumbersRight(combo);
     }
+    connect(m_ui->Combo2, &QComboBox::activated, this, [this] { LookUp(SearchKey::Degree); });
+    connect(m_ui->Combo4, &QComboBox::activated, this, [this] { LookUp(SearchKey::BaseSalary); });
+    connect(m_ui->Combo5, &QComboBox::activated, this, [this] { LookUp(SearchKey::NetSalary); });
     connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
     connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
     connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
@@ -196,9 +206,6 @@ void Form1::ConnectHandlers() {
         if (on) ShowDetailsView();
     });
     connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::FillList);
-    connect(m_ui->Combo2, &QComboBox::activated, this, [this] { LookUp(SearchKey::Degree); });
-    connect(m_ui->Combo4, &QComboBox::activated, this, [this] { LookUp(SearchKey::BaseSalary); });
-    connect(m_ui->Combo5, &QComboBox::activated, this, [this] { LookUp(SearchKey::NetSalary); });
     connect(m_ui->Command3, &QPushButton::clicked, this, &Form1::WriteListToFile);
     connect(m_ui->Command5, &QPushButton::clicked, this, &Form1::CopyList);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form1::RewriteShownRecord);
@@ -227,6 +234,7 @@ void Form1::NameControlsAfterCaptions() {
     }
     // Label7 names the three pick lists, and labels the one of the chosen search type, the one
     // the details view shows.
+    if (!m_ui->Combo2) return;
     for (QWidget* pickList : {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5}) {
         NameAfter(pickList, m_ui->Label7);
     }
@@ -357,6 +365,7 @@ void Form1::ChooseSearchType(SearchKey key) {
 }
 
 void Form1::ShowListView() {
+    BuildDetails();
     m_ui->Frame3->show();
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{m_ui->Frame2, m_ui->Frame1, m_ui->Image2, m_ui->Combo2,
