@@ -40,8 +40,14 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     static const bool accessible = (QAccessible::installFactory(AccessibleLinks), true);
     static_cast<void>(accessible);
     setMouseTracking(true);
-    setCursor(PointingHandPointer());
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void LinkLabel::enterEvent(QEnterEvent* event) {
+    // The hand is drawn when the pointer first comes over the link, not for every link built;
+    // it takes the place of the system's hand the layouts name.
+    if (cursor().shape() != Qt::BitmapCursor) setCursor(PointingHandPointer());
+    QLabel::enterEvent(event);
 }
 
 void LinkLabel::Activate() { emit clicked(); }

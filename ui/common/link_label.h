@@ -23,6 +23,7 @@ class LinkLabel final : public QLabel {
     void clicked();
 
   protected:
+    void enterEvent(QEnterEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

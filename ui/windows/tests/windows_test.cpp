@@ -393,6 +393,8 @@ class WindowsTest : public QObject {
         QCOMPARE(web->text(), settings::WebSiteTitle());
         QCOMPARE(Child<QLabel>(about, "Label1")->text().count('\n'), 9);
         QTest::mouseMove(web, web->rect().center());
+        QCOMPARE(web->cursor().shape(), Qt::BitmapCursor);  // the hand, pointing from 5, 0
+        QCOMPARE(web->cursor().hotSpot(), QPoint(5, 0));
         QCOMPARE(web->palette().color(QPalette::WindowText), colours::kBrightGreen);
         QCOMPARE(mail->palette().color(QPalette::WindowText), colours::kMediumGreen);
         QTest::mouseMove(mail, mail->rect().center());
