@@ -193,18 +193,22 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
             bool written = true;
-            const auto scanError = ScanScaleFile(scaleFile, [&](const RawRecord& record) {
-                const bool matches =
-                    record.job == job && record.level == level && record.degree == degree;
-                changed += matches ? 1 : 0;
-                if (const auto stretch = WholeRecord(record); stretch && !matches && written) {
-                    written = writeLine(*stretch);
-                    return;
-                }
-                for (std::size_t i = 0; i < kFieldCount && written; ++i) {
-                    written = writeLine(matches && newLines[i] ? *newLines[i] : record.lines[i]);
-                }
-            });
+            const auto scanError = ScanForLevel(
+                scaleFile, job, level,
+                [&](const RawRecord& record) {
+                    const bool matches =
+                        record.job == job && record.level == level && record.degree == degree;
+                    changed += matches ? 1 : 0;
+                    if (const auto stretch = WholeRecord(record); stretch && !matches && written) {
+                        written = writeLine(*stretch);
+                        return;
+                    }
+                    for (std::size_t i = 0; i < kFieldCount && written; ++i) {
+                        written =
+                            writeLine(matches && newLines[i] ? *newLines[i] : record.lines[i]);
+                    }
+                },
+                [&](std::string_view lines) { written = written && writeLine(lines); });
             if (scanError) return *scanError;
             if (!written) return Refused(RewriteFault::CannotWrite);
             if (changed == 0 && options.requireMatch)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "scale/cp1256.h"
@@ -290,6 +291,33 @@ std::optional<ScanError> ScanLevel(const std::filesystem::path& file, std::int16
         [&](RawRecord& record) -> std::optional<ScanError> {
             if (auto fault = ReadKeyFields(record)) return fault;
             if (record.job == job && record.level == level) onRecord(record);
+            return std::nullopt;
+        });
+}
+
+std::optional<ScanError> ScanForLevel(const std::filesystem::path& file, std::int16_t job,
+                                      std::int16_t level,
+                                      const std::function<void(const RawRecord&)>& onRecord,
+                                      const std::function<void(std::string_view lines)>& onOther) {
+    const CodeText jobCode(job);
+    const CodeText levelCode(level);
+    return ReadRecords(
+        file,
+        [&](const auto& whole) {
+            // Where a block holds a lone line end, each record is read and its lines written.
+            if constexpr (std::is_same_v<std::decay_t<decltype(whole)>,
+                                         RecordReader::Whole<true>>) {
+                if (!SurelyAnotherLevel(whole, jobCode, levelCode)) return false;
+                const std::size_t begin = whole.Begin(Field::JobCode);
+                onOther({whole.Bytes() + begin, whole.End(Field::ExternalMandate) - begin});
+                return true;
+            } else {
+                return false;
+            }
+        },
+        [&](RawRecord& record) -> std::optional<ScanError> {
+            if (auto fault = ReadKeyFields(record)) return fault;
+            onRecord(record);
             return std::nullopt;
         });
 }

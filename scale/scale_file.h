@@ -139,6 +139,15 @@ std::optional<ScanError> ScanLevel(const std::filesystem::path& file, std::int16
                                    std::int16_t level,
                                    const std::function<void(const RawRecord&)>& onRecord);
 
+/// @brief One pass over the whole scale file in file order, as ScanScaleFile, for a writer
+/// that changes records of one job type and level: a record surely of another level, checked
+/// as a scan checks it, whose line ends are all CR LF goes to `onOther` as it stands, the bytes
+/// of its lines with the CR LF between them; every other record is read and goes to `onRecord`.
+std::optional<ScanError> ScanForLevel(const std::filesystem::path& file, std::int16_t job,
+                                      std::int16_t level,
+                                      const std::function<void(const RawRecord&)>& onRecord,
+                                      const std::function<void(std::string_view lines)>& onOther);
+
 /// @brief The record's fields in UTF-8.
 ScaleRecord ToScaleRecord(const RawRecord& raw);
 

@@ -41,6 +41,27 @@ TEST_F(RecordRewriteTest, ReplacesEveryMatchAndKeepsTheRestByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
 }
 
+// Blocks of records of many levels, some codes written another way: the records of other
+// levels pass as they stand, and every match is rewritten wherever it lies.
+TEST_F(RecordRewriteTest, ALargeFileKeepsEveryOtherRecordByteForByte) {
+    std::string bytes;
+    std::string expected;
+    const std::string levels[] = {"1", "2", "3", "02", "1.0"};
+    for (int i = 0; i < 12000; ++i) {
+        const std::string& level = levels[static_cast<std::size_t>(i) % std::size(levels)];
+        const std::string degree = std::to_string(i % 7);
+        const std::string record = Record("1", level, degree, "110", "99");
+        bytes += record;
+        const bool matches = degree == "2" && (level == "2" || level == "02");
+        expected += matches ? testing::RecordLines({"1", level, "2", "3100", "310", "3410", "160",
+                                                    "279", "3131", "210", "420"})
+                            : record;
+    }
+    WriteBytes(scaleFile(), bytes);
+    ASSERT_FALSE(testing::ProgramRewrite(folder(), 1, 2, 2, kValues));
+    EXPECT_TRUE(ReadBytes(scaleFile()) == expected);
+}
+
 TEST_F(RecordRewriteTest, NoMatchOnlyMendsLineEnds) {
     const std::string bytes =
         Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
@@ -121,13 +142,31 @@ TEST_F(RecordRewriteTest, AMissingScaleFileCreatesNothing) {
 }
 
 TEST_F(RecordRewriteTest, AFaultyScaleFileStaysAsItWas) {
-    const std::string faulty = Record("1", "1", "1", "100", "90") + "1\r\n";
-    WriteBytes(scaleFile(), faulty);
-    const auto error = testing::ProgramRewrite(folder(), 1, 1, 1, kValues);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(std::get<ScanError>(*error).fault, ScanFault::IncompleteRecord);
-    EXPECT_EQ(ReadBytes(scaleFile()), faulty);
-    EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
+    // A record cut short, and faulty records of another level among sound ones: those are read
+    // in full however plainly their codes differ.
+    const std::string sound = Record("1", "1", "1", "100", "90");
+    const struct {
+        std::string bytes;
+        ScanError error;
+    } cases[] = {
+        {sound + "1\r\n",
+         {.fault = ScanFault::IncompleteRecord,
+          .line = 12,
+          .field = Field::LevelCode,
+          .linesRead = 1}},
+        {sound + Record("2", "3", "1", "1x0", "90") + sound,
+         {.fault = ScanFault::NotANumber, .line = 15, .field = Field::BaseSalary}},
+        {sound + Record("2", "3", "40000", "100", "90"),
+         {.fault = ScanFault::DegreeOutOfRange, .line = 14, .field = Field::Degree}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(scaleFile(), c.bytes);
+        const auto error = testing::ProgramRewrite(folder(), 1, 1, 1, kValues);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(std::get<ScanError>(*error), c.error);
+        EXPECT_EQ(ReadBytes(scaleFile()), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(temporaryFile()));
+    }
 }
 
 TEST_F(RecordRewriteTest, ATemporaryFileThatCannotBeCreatedLeavesTheScaleFileWhole) {
