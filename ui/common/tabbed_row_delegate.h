@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <vector>
 
 namespace nuvaro {
 
@@ -15,7 +16,16 @@ class TabbedRowDelegate final : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   private:
+    struct FontProbe {
+        QFont font;
+        bool drawsPlainNumbersUnshaped;
+    };
+
+    /// A row of plain numbers skips text shaping where its font draws them the same without.
+    void SkipNeedlessShaping(QStyleOptionViewItem& item) const;
+
     int m_tabDistance;
+    mutable std::vector<FontProbe> m_probes;  // of the fonts rows were drawn or measured in
 };
 
 }  // namespace nuvaro

@@ -789,22 +789,31 @@ class Form1Test : public QObject {
         QCOMPARE(f->Text("Combo2"), QStringLiteral("حدد الدرجة"));
     }
 
-    // The list's rows are as high as the style makes a row of their text, Arabic letters too.
-    void listRowsAreAsHighAsTheStyleMakesThem() {
+    // A list row is measured as its text laid out whole would be: as high as the style makes a
+    // line of it, as wide as its fields at their columns, 72 pixels apart, and 12 of margins.
+    // A row of plain numbers is drawn and measured without text shaping, and must come out so.
+    void listRowsAreMeasuredAsTheirShapedText() {
         WriteFile(f->ScaleFile(),
-                  QByteArray::fromStdString(Record("1", "1", "1", "4000", "3800", "a") +
-                                            Record("1", "1", "2", "4150", "3940", "\xC7\xE1")));
+                  QByteArray::fromStdString(RecordLines({"1", "1", "1", "4000", "400", "4400",
+                                                         "150", "360.5", "4040", "175", ".5"}) +
+                                            Record("1", "1", "2", "4150", "3940", "\xC7\xE1") +
+                                            RecordLines({"1", "1", "3", "11111", "7777777", "0",
+                                                         "19.", "1", "4.4", "1234567890", "99"})));
         QVERIFY(f->Open());
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(f->Pick("Combo1", "الأول"));
         auto* list = f->Get<QListView>("List1");
         QStyleOptionViewItem option;
         option.initFrom(list);
+        option.font = list->font();
+        const QFontMetrics shaped(list->font());
         const QStyledItemDelegate plain;
-        for (int row = 0; row < 2; ++row) {
+        for (int row = 0; row < 3; ++row) {
             const QModelIndex index = list->model()->index(row, 0);
-            QCOMPARE(list->itemDelegate()->sizeHint(option, index).height(),
-                     plain.sizeHint(option, index).height());
+            const QSize size = list->itemDelegate()->sizeHint(option, index);
+            QCOMPARE(size.height(), plain.sizeHint(option, index).height());
+            QCOMPARE(size.width(),
+                     shaped.size(Qt::TextExpandTabs, index.data().toString(), 72).width() + 12);
         }
     }
 };
