@@ -29,7 +29,7 @@
 #include "ui/common/window_navigator.h"
 #include "ui/main/scale_list_export.h"
 #include "ui_form1_details.h"
-#include "ui_form1_pick_lists.h"
+#include "ui_form1_hidden.h"
 #include "ui_form1_start.h"
 
 namespace nuvaro {
@@ -59,7 +59,7 @@ QString MissingDataMessage() {
 }  // namespace
 
 // Value-initialised: a control hidden at start is null until it is built.
-struct Form1::Widgets : Ui::Form1, Ui::Form1Details, Ui::Form1PickLists {};
+struct Form1::Widgets : Ui::Form1, Ui::Form1Details, Ui::Form1Hidden {};
 
 Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigator, QWidget* parent)
     : QWidget(parent),
@@ -88,13 +88,6 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
-    // Text6 and Text14 lie behind Frame5 and Command2 below the window: never seen, so hidden,
-    // they take no focus, no typing and no place among the controls a screen reader lists,
-    // while they go on holding their texts.
-    for (QWidget* unseen : {static_cast<QWidget*>(m_ui->Text6), static_cast<QWidget*>(m_ui->Text14),
-                            static_cast<QWidget*>(m_ui->Command2)}) {
-        unseen->hide();
-    }
     new LinkGroup(
         m_ui->Frame5,
         {.normal = colours::kDarkBlue, .hover = colours::kMagenta, .underlineOnHover = true},
@@ -117,12 +110,24 @@ void Form1::paintEvent(QPaintEvent* event) {
 void Form1::BuildDetails() {
     if (m_ui->Text1) return;
     m_ui->Ui::Form1Details::setupUi(m_ui->Frame2);
-    m_ui->Ui::Form1PickLists::setupUi(this);
-    // The search pick lists take their place among the window's controls, below Frame1.
-    for (QWidget* pickList : {m_ui->Combo5, m_ui->Combo4, m_ui->Combo2}) {
-        pickList->stackUnder(m_ui->Frame1);
-        FixTextOnFixedBackgrounds(pickList);
+    m_ui->Ui::Form1Hidden::setupUi(this);
+    // The window's own hidden controls take their places among its controls.
+    const std::pair<QWidget*, QWidget*> below[] = {
+        {m_ui->Text14, m_ui->Frame3}, {m_ui->Combo5, m_ui->Frame1},   {m_ui->Combo4, m_ui->Frame1},
+        {m_ui->Combo2, m_ui->Frame1}, {m_ui->Command2, m_ui->Frame4}, {m_ui->Text6, m_ui->Frame4}};
+    for (const auto& [control, next] : below) {
+        control->stackUnder(next);
+        FixTextOnFixedBackgrounds(control);
     }
+    // Text6 and Text14 lie behind Frame5 and Command2 below the window: never seen, so hidden,
+    // they take no focus, no typing and no place among the controls a screen reader lists,
+    // while they go on holding their texts.
+    for (QWidget* unseen : {static_cast<QWidget*>(m_ui->Text6), static_cast<QWidget*>(m_ui->Text14),
+                            static_cast<QWidget*>(m_ui->Command2)}) {
+        unseen->hide();
+    }
+    m_ui->Command2->setAutoDefault(true);  // as PressButtonsOnEnter made the others
+    connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::FillList);
     FixTextOnFixedBackgrounds(m_ui->Frame2);
     FitAutoSizeLabels(m_ui->Frame2);
     // The pick lists read the level's rows as the list does; a combo box would otherwise
@@ -205,7 +210,6 @@ void Form1::ConnectHandlers() {
     connect(m_ui->Option4, &QRadioButton::toggled, this, [this](bool on) {
         if (on) ShowDetailsView();
     });
-    connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::FillList);
     connect(m_ui->Command3, &QPushButton::clicked, this, &Form1::WriteListToFile);
     connect(m_ui->Command5, &QPushButton::clicked, this, &Form1::CopyList);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form1::RewriteShownRecord);
