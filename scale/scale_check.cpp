@@ -28,24 +28,31 @@ bool IsUtf8Text(std::string_view line) { return Utf8BeyondAscii(line).value_or(f
 // Whether every byte is printable ASCII but a comma, or a CR or an LF; 16 bytes at a time
 // where the processor can.
 bool IsPlainText(std::string_view text) {
-    std::size_t i = 0;
 #ifdef __SSE2__
-    const __m128i beforeSpace = _mm_set1_epi8(' ' - 1);
-    const __m128i del = _mm_set1_epi8('\x7F');
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        // Compared as signed bytes, those above 127 are below the space.
-        const __m128i printable = _mm_andnot_si128(
-            _mm_cmpeq_epi8(bytes, comma),
-            _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSpace), _mm_cmplt_epi8(bytes, del)));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
-        if (_mm_movemask_epi8(_mm_or_si128(printable, ends)) != 0xFFFF) return false;
+    if (text.size() >= 16) {
+        const __m128i beforeSpace = _mm_set1_epi8(' ' - 1);
+        const __m128i del = _mm_set1_epi8('\x7F');
+        const __m128i comma = _mm_set1_epi8(',');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const auto plain = [&](std::size_t at) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            // Compared as signed bytes, those above 127 are below the space.
+            const __m128i printable = _mm_andnot_si128(
+                _mm_cmpeq_epi8(bytes, comma),
+                _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeSpace), _mm_cmplt_epi8(bytes, del)));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+            return _mm_movemask_epi8(_mm_or_si128(printable, ends)) == 0xFFFF;
+        };
+        // The last 16 bytes overlap the ones before them rather than leave a rest.
+        for (std::size_t at = 0; at + 16 < text.size(); at += 16) {
+            if (!plain(at)) return false;
+        }
+        return plain(text.size() - 16);
     }
 #endif
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](char c) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= ' ' && c <= '~' && c != ',') || c == '\r' || c == '\n';
     });
 }
@@ -92,7 +99,7 @@ std::vector<Finding> CheckLineEnds(const std::filesystem::path& file) {
     };
     // A block at a time, 64 bytes a word: in a word whose every LF follows a CR and whose
     // every CR is followed by an LF, the lines are counted by its marks alone.
-    constexpr std::size_t kWords = std::size_t{1} << 14;
+    constexpr std::size_t kWords = std::size_t{1} << 10;
     std::vector<char> block(kWords * 64);
     std::vector<std::uint64_t> crs(kWords);
     std::vector<std::uint64_t> lfs(kWords);
