@@ -303,7 +303,9 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             const std::string_view text = record[info.field];
             const std::size_t line = record.firstLine + IndexOf(info.field);
             if (plain) {
-                if (info.kind == FieldKind::Display && LooksLikeFormula(text)) {
+                // The first byte of a value tells most apart without a call.
+                if (info.kind == FieldKind::Display && StartsAsFormula(text) &&
+                    LooksLikeFormula(text)) {
                     report.warnings.push_back({line, finding::FormulaLike{info.field}});
                 }
                 continue;
