@@ -57,6 +57,7 @@ bool RecordReader::Refill() {
         m_endStarts[(m_end - 1) / kWord] &= ~(std::uint64_t{1} << ((m_end - 1) % kWord));
     }
     m_crLfOnly = MarkLineEnds(words, m_endStarts.data(), m_endLasts.data(), m_others.data());
+    m_everyCrLf = m_everyCrLf && m_crLfOnly;
     m_endStarts[words] = m_endLasts[words] = m_others[words] = 0;
     m_lineEnds = search.place(m_endStarts.data(), words, m_ends.get());
     if (!m_crLfOnly) {

@@ -98,6 +98,9 @@ class RecordReader {
 
     Status Next(Lines& lines, std::size_t& linesRead);
 
+    /// @brief Whether every line end of the bytes read so far is a CR LF.
+    bool EveryLineEndCrLf() const { return m_everyCrLf; }
+
   private:
     static constexpr std::size_t kWord = 64;  // bytes a word of marks covers
     enum class LineEnd { Found, NeedMore, Missing };
@@ -141,6 +144,7 @@ class RecordReader {
     std::size_t m_lineEnds = 0;  // line ends placed
     std::size_t m_line = 0;      // the first line end placed at or after m_begin
     bool m_crLfOnly = false;
+    bool m_everyCrLf = true;  // m_crLfOnly of every block read
     std::size_t m_begin = 0;  // the first byte not yet handed out
     std::size_t m_end = 0;    // the end of the bytes read
     bool m_atEnd = false;

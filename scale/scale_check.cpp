@@ -324,6 +324,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             }
         }
     };
+    bool everyLineEndCrLf = false;
     const auto scanError = ScanEveryRecord(
         file,
         [&](const RawRecord& record) {
@@ -381,9 +382,11 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             checkLines(record);
             report.faults.push_back({fault.line, finding::Scan{fault}});
             return true;
-        });
+        },
+        &everyLineEndCrLf);
     if (scanError) report.faults.push_back({scanError->line, finding::Scan{*scanError}});
-    if (!scanError || scanError->line > 0) {
+    // A file read whole whose line ends are all CR LF has no lone one to look for.
+    if ((!scanError && !everyLineEndCrLf) || (scanError && scanError->line > 0)) {
         const std::vector<Finding> loneLineEnds = CheckLineEnds(file);
         report.warnings.insert(report.warnings.end(), loneLineEnds.begin(), loneLineEnds.end());
     }

@@ -129,7 +129,7 @@ namespace {
 // whole in the block read to `skip`, which may pass over it without its lines being split.
 template <typename Skip, typename OnRecord>
 std::optional<ScanError> ReadRecords(const std::filesystem::path& file, Skip skip,
-                                     OnRecord onRecord) {
+                                     OnRecord onRecord, bool* everyLineEndCrLf = nullptr) {
     auto opened = OpenRegularFile(file);
     if (const auto* fault = std::get_if<OpenFault>(&opened)) {
         switch (*fault) {
@@ -153,6 +153,7 @@ std::optional<ScanError> ReadRecords(const std::filesystem::path& file, Skip ski
         const auto status = reader.Next(record.lines, linesRead);
         switch (status) {
             case RecordReader::Status::End:
+                if (everyLineEndCrLf) *everyLineEndCrLf = reader.EveryLineEndCrLf();
                 return std::nullopt;
             case RecordReader::Status::Partial:
                 return ScanError{.fault = ScanFault::IncompleteRecord,
@@ -261,15 +262,19 @@ bool SurelyAnotherLevel(const Whole& record, const CodeText& job, const CodeText
 
 std::optional<ScanError> ScanEveryRecord(
     const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
-    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord) {
-    return ReadRecords(file, kSkipNone, [&](RawRecord& record) -> std::optional<ScanError> {
-        if (auto fault = ReadKeyFields(record)) {
-            if (!onFaultyRecord(record, *fault)) return fault;
+    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord,
+    bool* everyLineEndCrLf) {
+    return ReadRecords(
+        file, kSkipNone,
+        [&](RawRecord& record) -> std::optional<ScanError> {
+            if (auto fault = ReadKeyFields(record)) {
+                if (!onFaultyRecord(record, *fault)) return fault;
+                return std::nullopt;
+            }
+            onRecord(record);
             return std::nullopt;
-        }
-        onRecord(record);
-        return std::nullopt;
-    });
+        },
+        everyLineEndCrLf);
 }
 
 std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,

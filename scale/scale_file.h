@@ -128,10 +128,12 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
 
 /// @brief As ScanScaleFile, but a record whose key fields fail goes to `onFaultyRecord` with its
 /// fault, and the scan goes on while that answers true. Faults of the file itself (it cannot be
-/// read, a line too long, a record cut short) still end the scan.
+/// read, a line too long, a record cut short) still end the scan. Where the whole file was read
+/// and `everyLineEndCrLf` is given, it tells whether every line end of the file is a CR LF.
 std::optional<ScanError> ScanEveryRecord(
     const std::filesystem::path& file, const std::function<void(const RawRecord&)>& onRecord,
-    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord);
+    const std::function<bool(const RawRecord&, const ScanError&)>& onFaultyRecord,
+    bool* everyLineEndCrLf = nullptr);
 
 /// @brief As ScanScaleFile, handing over only the records of one job type and level. Every
 /// other record is checked as a scan checks it, without its numbers being worked out.

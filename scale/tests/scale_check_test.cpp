@@ -76,26 +76,35 @@ TEST_F(ScaleCheckTest, EveryRepeatedKeyIsFoundWithItsFirstRecord) {
 }
 
 // Lone line ends among CR LF, more than a block of them, some where a block or a word ends:
-// each kind is counted and its first line told, as a walk byte by byte tells them.
+// each kind is counted and its first line told, as a walk byte by byte tells them. A file of
+// CR LF alone, some of them cut by the end of a block, has none.
 TEST_F(ScaleCheckTest, LoneLineEndsAreCountedAcrossBlocks) {
     std::mt19937 random(11);
-    for (const std::size_t loneEvery : {0U, 3U, 5000U, 40000U}) {
+    const struct {
+        std::size_t loneEvery;  // 0: none but `loneAt`
+        std::size_t loneAt;     // where one lone LF is put; 0: nowhere
+    } cases[] = {{0, 0}, {0, 1'500'000}, {3, 0}, {5000, 0}, {40000, 0}};
+    for (const auto& c : cases) {
         std::string bytes;
         while (bytes.size() < 2'300'000) {
-            const bool lone = loneEvery > 0 && random() % loneEvery == 0;
+            const bool lone = c.loneEvery > 0 && random() % c.loneEvery == 0;
             bytes += std::string(random() % 7, '5');
             bytes += lone ? (random() % 2 ? "\n" : "\r") : "\r\n";
         }
-        // A CR LF split by the end of the first block, and a lone CR at the end of the second.
-        bytes.replace((std::size_t{1} << 20) - 1, 2, "\r\n");
-        bytes.replace((std::size_t{2} << 20) - 1, 2, "\r5");
-        // The lines make whole records; a lone CR ends the file.
+        // A CR LF cut by the end of each block of 64 KiB and 256 KiB up to 2 MiB.
+        for (std::size_t end = std::size_t{1} << 16; end < (std::size_t{2} << 20);
+             end += std::size_t{1} << 16) {
+            const std::size_t cr = bytes.find('\r', end - 40);
+            if (cr < end) bytes.insert(cr, end - 1 - cr, '5');
+        }
+        if (c.loneAt > 0) bytes.replace(bytes.find("\r\n", c.loneAt), 2, "\n");
+        // The lines make whole records; with lone ends about, a lone CR ends the file.
         std::size_t lines = 0;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++lines;
         }
         for (; lines % kFieldCount != kFieldCount - 1; ++lines) bytes += "5\r\n";
-        bytes += "5\r";
+        bytes += c.loneEvery > 0 ? "5\r" : "5\r\n";
 
         std::map<char, std::pair<std::size_t, std::size_t>> expected;  // count, first line
         std::size_t line = 1;
@@ -112,7 +121,11 @@ TEST_F(ScaleCheckTest, LoneLineEndsAreCountedAcrossBlocks) {
         for (const auto& [first, what] : WarningsOf<finding::LoneLineEnds>(Check(bytes))) {
             counted[what.lineEnd] = {what.count, first};
         }
-        EXPECT_EQ(counted, expected) << "a lone line end in every " << loneEvery;
+        EXPECT_EQ(counted, expected)
+            << "a lone line end in every " << c.loneEvery << ", and at " << c.loneAt;
+        if (c.loneEvery == 0) {
+            EXPECT_EQ(expected.size(), c.loneAt > 0 ? 1U : 0U);
+        }
     }
 }
 
