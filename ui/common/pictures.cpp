@@ -68,9 +68,11 @@ QPixmap IconPixmap(int size) {
 
 }  // namespace
 
-QIcon ProgramIcon() {
+QIcon ProgramIcon(int largest) {
     QIcon icon;
-    for (const int size : kIconSizes) icon.addPixmap(IconPixmap(size));
+    for (const int size : kIconSizes) {
+        if (size <= largest) icon.addPixmap(IconPixmap(size));
+    }
     return icon;
 }
 

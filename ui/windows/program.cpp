@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QWidget>
 
 #include "ui/common/fonts.h"
@@ -10,12 +11,33 @@
 #include "ui/windows/program_windows.h"
 
 namespace nuvaro {
+namespace {
 
-ProgramLook::ProgramLook() {
+// Gives the windows the icon's larger sizes once the first of them has painted: a title bar
+// and a task switcher show the small ones, and handing the large ones to the window system
+// would hold the first window back.
+class LargeIconsAfterFirstPaint final : public QObject {
+  public:
+    LargeIconsAfterFirstPaint() { QApplication::instance()->installEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(LargeIconsAfterFirstPaint)
+    ~LargeIconsAfterFirstPaint() override = default;
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            QApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(ProgramIcon()); });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+ProgramLook::ProgramLook() : m_largeIcons(std::make_unique<LargeIconsAfterFirstPaint>()) {
     QApplication::setApplicationName(QStringLiteral("Nuvaro"));
     // The desktop entry's name: a Wayland desktop matches the window to its launcher by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.nuvaro"));
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramIcon(kSmallIconSize));
     // Qt's own texts (the edit menu of the text boxes, for one) in Arabic.
     if (LoadQtArabicTexts(m_qtTexts)) QApplication::installTranslator(&m_qtTexts);
     InstallFontSubstitutes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTranslator>
+#include <memory>
 
 namespace nuvaro {
 
@@ -16,6 +17,7 @@ class ProgramLook {
 
   private:
     QTranslator m_qtTexts;
+    std::unique_ptr<QObject> m_largeIcons;
 };
 
 /// @brief Loads Qt's own texts in Arabic into `texts`; false where they are not installed.

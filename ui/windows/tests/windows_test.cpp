@@ -490,6 +490,23 @@ class WindowsTest : public QObject {
         QCOMPARE(platform.TakeMessages().size(), 1);
         delete main;
     }
+
+    // A window first shows the icon's small sizes; the large ones follow once it has painted.
+    void theIconGetsItsLargeSizesAfterTheFirstPaint() {
+        const QIcon before = QApplication::windowIcon();
+        {
+            const ProgramLook look;
+            const QList<QSize> small{{16, 16}, {32, 32}, {48, 48}};
+            QCOMPARE(QApplication::windowIcon().availableSizes(), small);
+            Form3 about(m_platform, m_navigator);
+            about.setAttribute(Qt::WA_DeleteOnClose, false);
+            about.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&about));
+            QTRY_COMPARE(QApplication::windowIcon().availableSizes().size(), 6);
+            QCOMPARE(about.windowIcon().availableSizes().last(), QSize(256, 256));
+        }
+        QApplication::setWindowIcon(before);
+    }
 };
 
 QTEST_MAIN(WindowsTest)
