@@ -1,5 +1,5 @@
 // Level picks in the real main window, timed as a clerk waits for them: from the key press that
-// picks the level to the end of the first paint of the list that shows it. One mode a run:
+// picks the level to the end of the first paint of the list that draws its rows. One mode a run:
 //   level-pick     picks on a generated scale file of 10,000 records over the teacher's six
 //                  levels, in rounds with one memchr split and one SIMD count of the same file,
 //                  the sides' order turning from round to round
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QListView>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <array>
 #include <cstdio>
@@ -41,6 +42,27 @@ class PaintCount final : public QObject {
         return false;
     }
     int paints = 0;
+};
+
+// Hands every row to the list's own delegate and counts the rows drawn, so that a pick is
+// timed until its rows are on the screen, not until a paint that may come before the list
+// has laid them out.
+class RowCount final : public QStyledItemDelegate {
+  public:
+    RowCount(QAbstractItemDelegate* drawer, QObject* parent)
+        : QStyledItemDelegate(parent), m_drawer(drawer) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        m_drawer->paint(painter, option, index);
+        ++rows;
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return m_drawer->sizeHint(option, index);
+    }
+    mutable int rows = 0;
+
+  private:
+    QAbstractItemDelegate* m_drawer;
 };
 
 // A kilobyte figure of this process from /proc/self/status ("VmRSS", "VmHWM").
@@ -76,18 +98,21 @@ struct PickWindow {
         list = window.findChild<QListView*>(QStringLiteral("List1"));
         if (!list->isVisible()) window.findChild<QRadioButton*>(QStringLiteral("Option3"))->click();
         list->viewport()->installEventFilter(&paints);
+        rows = new RowCount(list->itemDelegate(), list);
+        list->setItemDelegate(rows);
         nuvaro::testing::PickItem(window.findChild<QComboBox*>(QStringLiteral("Combo3")),
                                   QStringLiteral("معلم"));
         levels_ = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
         QCoreApplication::processEvents();
     }
-    // Picks the first level, or the second, and waits for the list's paint to end; the seconds.
+    // Picks the first level, or the second, and waits for the end of the list's first paint
+    // that draws rows; the seconds.
     double PickLevel(bool first) {
-        const int paintsBefore = paints.paints;
+        const int rowsBefore = rows->rows;
         return Seconds([&] {
             nuvaro::testing::PickItem(levels_,
                                       first ? QStringLiteral("الأول") : QStringLiteral("الثاني"));
-            while (paints.paints == paintsBefore) QCoreApplication::processEvents();
+            while (rows->rows == rowsBefore) QCoreApplication::processEvents();
         });
     }
 
@@ -98,6 +123,7 @@ struct PickWindow {
     nuvaro::testing::FakeNavigator navigator;
     nuvaro::Form1 window{platform, program, navigator};
     PaintCount paints;
+    RowCount* rows = nullptr;
     QListView* list = nullptr;
     QComboBox* levels_ = nullptr;
 };
