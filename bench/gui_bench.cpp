@@ -1,10 +1,12 @@
 // Level picks in the real main window, timed as a clerk waits for them: from the key press that
-// picks the level to the end of the first paint of the list that draws its rows. One mode a run:
+// picks the level in its open drop-down list to the end of the first paint of the list that draws
+// its rows. One mode a run:
 //   level-pick     picks on a generated scale file of 10,000 records over the teacher's six
 //                  levels, in rounds with one memchr split and one SIMD count of the same file,
 //                  the sides' order turning from round to round
 //   million        picks of 1,000,000 records, all in one level, again and again: each pick's
 //                  time, and the memory it adds against the size of the file
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -105,13 +107,18 @@ struct PickWindow {
         levels_ = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
         QCoreApplication::processEvents();
     }
-    // Picks the first level, or the second, and waits for the end of the list's first paint
-    // that draws rows; the seconds.
+    // Picks the first level, or the second, in the open drop-down list and waits for the end
+    // of the list's first paint that draws rows; the seconds from the key press that picks.
     double PickLevel(bool first) {
+        const int index =
+            levels_->findText(first ? QStringLiteral("الأول") : QStringLiteral("الثاني"));
+        levels_->showPopup();
+        QAbstractItemView* dropDown = levels_->view();
+        dropDown->setCurrentIndex(dropDown->model()->index(index, levels_->modelColumn()));
+        if (!QTest::qWaitForWindowExposed(dropDown->window())) qFatal("no drop-down list shown");
         const int rowsBefore = rows->rows;
         return Seconds([&] {
-            nuvaro::testing::PickItem(levels_,
-                                      first ? QStringLiteral("الأول") : QStringLiteral("الثاني"));
+            QTest::keyClick(dropDown, Qt::Key_Return);
             while (rows->rows == rowsBefore) QCoreApplication::processEvents();
         });
     }
