@@ -12,18 +12,8 @@ namespace nuvaro {
 std::optional<bool> Utf8BeyondAscii(std::string_view text) {
     bool beyond = false;
     for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            length = 2;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            length = 3;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            length = 4;
-        } else if (byte >= 0x80) {
-            return std::nullopt;
-        }
-        if (i + length > text.size()) return std::nullopt;
+        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
+        if (length == 0 || i + length > text.size()) return std::nullopt;
         for (std::size_t k = 1; k < length; ++k) {
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return std::nullopt;
         }

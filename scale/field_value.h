@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ enum class ValueFault {
     NotInCodePage,     // a character Windows-1256 cannot hold
     NotANumber,        // a key field that does not read as a number
 };
+
+/// @brief How many bytes the UTF-8 character that begins with this byte takes: 1 for ASCII, 2 to
+/// 4 for the first byte of a longer one, 0 for a byte no character begins with.
+constexpr std::size_t Utf8SequenceLength(unsigned char first) {
+    return first < 0x80                     ? 1
+           : first >= 0xC2 && first <= 0xDF ? 2
+           : first >= 0xE0 && first <= 0xEF ? 3
+           : first >= 0xF0 && first <= 0xF4 ? 4
+                                            : 0;
+}
 
 /// @brief Whether a text is valid UTF-8 that holds at least one character beyond ASCII; none
 /// when it is not valid UTF-8.

@@ -57,7 +57,8 @@ bool IsPlainText(std::string_view text) {
     });
 }
 
-// Whether a text starts as a formula does; only then is it read as a number.
+// Whether a text starts as a formula does, which its first byte tells without a call; only
+// then is it read as a number.
 bool StartsAsFormula(std::string_view text) {
     return !text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' ||
                              text.front() == '@');
@@ -303,9 +304,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             const std::string_view text = record[info.field];
             const std::size_t line = record.firstLine + IndexOf(info.field);
             if (plain) {
-                // The first byte of a value tells most apart without a call.
-                if (info.kind == FieldKind::Display && StartsAsFormula(text) &&
-                    LooksLikeFormula(text)) {
+                if (info.kind == FieldKind::Display && LooksLikeFormula(text)) {
                     report.warnings.push_back({line, finding::FormulaLike{info.field}});
                 }
                 continue;

@@ -9,6 +9,7 @@
 
 #include "scale/catalogue.h"
 #include "scale/cp1256.h"
+#include "scale/field_value.h"
 #include "scale/scale_check.h"
 #include "scale/wording.h"
 
@@ -99,13 +100,8 @@ class Utf8Check {
     bool Whole() const { return m_whole && m_cut.empty(); }
 
   private:
-    // The bytes of the character this byte begins, as its high bits tell.
     static std::size_t SequenceLength(char first) {
-        const auto byte = static_cast<unsigned char>(first);
-        return byte >= 0xF0 && byte <= 0xF4   ? 4
-               : byte >= 0xE0 && byte <= 0xEF ? 3
-               : byte >= 0xC2 && byte <= 0xDF ? 2
-                                              : 1;
+        return Utf8SequenceLength(static_cast<unsigned char>(first));
     }
 
     bool m_whole = true;
@@ -270,6 +266,14 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
     std::string head;
     std::vector<char> block(kBlock);
     bool separatorKnown = false;
+    // The bytes gathered up to the header row's end, or the file's, tell the separator.
+    const auto parseHead = [&] {
+        if (head.starts_with(kByteOrderMark)) head.erase(0, kByteOrderMark.size());
+        csv_set_delim(&csvParser.parser, Separator(head));
+        separatorKnown = true;
+        parse(head);
+        head = std::string();
+    };
     while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
         const std::string_view bytes(block.data(), static_cast<std::size_t>(in.gcount()));
         if (separatorKnown) {
@@ -278,18 +282,10 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
         }
         head.append(bytes);
         if (head.find_first_of("\r\n", kByteOrderMark.size()) == std::string::npos) continue;
-        if (head.starts_with(kByteOrderMark)) head.erase(0, kByteOrderMark.size());
-        csv_set_delim(&csvParser.parser, Separator(head));
-        separatorKnown = true;
-        parse(head);
-        head = std::string();
+        parseHead();
     }
     if (in.bad()) return refused({.fault = CsvFault::CannotRead});
-    if (!separatorKnown) {  // one row, without a line end
-        if (head.starts_with(kByteOrderMark)) head.erase(0, kByteOrderMark.size());
-        csv_set_delim(&csvParser.parser, Separator(head));
-        parse(head);
-    }
+    if (!separatorKnown) parseHead();  // one row, without a line end
     // One message for a file that is no text of ours, not one a row.
     if (!utf8.Whole()) return refused({.fault = CsvFault::NotUtf8});
     if (!parsedWhole || csv_fini(&csvParser.parser, OnValue, OnRowEnd, &parsed) != 0) {
