@@ -106,6 +106,18 @@ std::optional<Staged> CreateOwnTemporary(const std::filesystem::path& file) {
 std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& target,
                                                 const LineWriter& write,
                                                 const WriteOptions& options) {
+    return ReplaceFileBytes(
+        target,
+        [&write](const std::function<bool(std::string_view)>& writeBytes) {
+            return write([&writeBytes](std::string_view line) {
+                return writeBytes(line) && writeBytes("\r\n");
+            });
+        },
+        options);
+}
+
+std::optional<RewriteError> ReplaceFileBytes(const std::filesystem::path& target,
+                                             const ByteWriter& write, const WriteOptions& options) {
     // A linked file is replaced where it lies, so every link to it sees the change.
     std::error_code error;
     const auto status = std::filesystem::symlink_status(target, error);
@@ -153,12 +165,11 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
         block.clear();
         return whole;
     };
-    const auto lineWriter = [&](std::string_view bytes) {
+    const auto bytesWriter = [&](std::string_view bytes) {
         block.append(bytes);
-        block.append("\r\n");
         return block.size() < kWriteBlock || writeBlock();
     };
-    auto refused = write(lineWriter);
+    auto refused = write(bytesWriter);
     // The data reaches the disk before the new file takes the old one's name.
     const bool written = !refused && writeBlock() && FlushToDisk(output.get());
     const bool closed = std::fclose(output.release()) == 0;
@@ -167,7 +178,15 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
         if (refused) return refused;
         return Refused(RewriteFault::CannotWrite);
     }
-    if (!MoveFileOver(temporary, file)) {
+    if (options.hook && exists) {
+        if (auto refusal = options.hook->BeforeReplace(file, temporary)) {
+            std::filesystem::remove(temporary, error);
+            return *refusal;
+        }
+    }
+    const bool moved = MoveFileOver(temporary, file);
+    if (options.hook && exists) options.hook->AfterReplace(moved);
+    if (!moved) {
         std::filesystem::remove(temporary, error);
         return Refused(RewriteFault::CannotReplace);
     }
@@ -245,6 +264,13 @@ std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view f
                        " (no room left, or not allowed)";
             case RewriteFault::CannotReplace:
                 return "the new file could not take the file's place in " + where;
+            case RewriteFault::NoHistory:
+                return "the version it replaces could not be kept in its history in " + where +
+                       " (no room left, or not allowed)";
+            case RewriteFault::HistoryDamaged:
+                return "the index of its history in " + where + " cannot be read";
+            case RewriteFault::NoSuchVersion:
+                return "its history keeps no version of that number";
         }
         return {};
     }
@@ -267,6 +293,13 @@ std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view f
             return "تعذرت كتابة ملف جديد في " + where + " (لا مكان له، أو لا يسمح بذلك)";
         case RewriteFault::CannotReplace:
             return "تعذر وضع الملف الجديد مكان الملف في " + where;
+        case RewriteFault::NoHistory:
+            return "تعذر حفظ النسخة التي يحل محلها في سجل تغييراته في " + where +
+                   " (لا مكان لها، أو لا يسمح بذلك)";
+        case RewriteFault::HistoryDamaged:
+            return "تعذرت قراءة فهرس سجل تغييراته في " + where;
+        case RewriteFault::NoSuchVersion:
+            return "لا يحفظ سجل تغييراته نسخة بهذا الرقم";
     }
     return {};
 }

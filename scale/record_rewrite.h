@@ -44,6 +44,9 @@ enum class RewriteFault {
     ReadOnly,          // the file is marked read-only, or the user may not write it
     CannotWrite,       // the new file could not be created, written or flushed
     CannotReplace,     // the new file could not take the file's place
+    NoHistory,         // the version replaced could not be kept in the file's history
+    HistoryDamaged,    // the history's index cannot be read as one
+    NoSuchVersion,     // the history keeps no version of that number
 };
 
 /// @brief A rewrite refused or failed for a reason of its own; `field` names the new value at
@@ -77,9 +80,29 @@ enum class Staging {
     OwnTemporary,
 };
 
+/// @brief What a writer does besides, under the lock of the folder: once the new file is whole
+/// on the disk, before and after it takes the file's place (the history of the tool's changes).
+class ReplaceHook {
+  public:
+    ReplaceHook() = default;
+    ReplaceHook(const ReplaceHook&) = delete;
+    ReplaceHook& operator=(const ReplaceHook&) = delete;
+    ReplaceHook(ReplaceHook&&) = delete;
+    ReplaceHook& operator=(ReplaceHook&&) = delete;
+    virtual ~ReplaceHook() = default;
+
+    /// `file` (the file a link points at) is there and about to be replaced by `staged`; an
+    /// error leaves it as it is.
+    virtual std::optional<RewriteRefusal> BeforeReplace(const std::filesystem::path& file,
+                                                        const std::filesystem::path& staged) = 0;
+    /// Whether `staged` took the file's place once BeforeReplace let it.
+    virtual void AfterReplace(bool replaced) = 0;
+};
+
 struct WriteOptions {
     Staging staging = Staging::OwnTemporary;
     std::chrono::milliseconds lockWait = kRewriteLockWait;
+    ReplaceHook* hook = nullptr;  // none: the file is replaced and nothing else is done
 };
 
 /// @brief How the records of a job, level and degree are to be rewritten.
@@ -113,6 +136,15 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
 std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& target,
                                                 const LineWriter& write,
                                                 const WriteOptions& options = {});
+
+/// @brief Writes the new contents of a file as they are, in pieces, without adding line ends.
+using ByteWriter = std::function<std::optional<RewriteError>(
+    const std::function<bool(std::string_view bytes)>& writeBytes)>;
+
+/// @brief As ReplaceFileContents, the bytes written exactly as given.
+std::optional<RewriteError> ReplaceFileBytes(const std::filesystem::path& target,
+                                             const ByteWriter& write,
+                                             const WriteOptions& options = {});
 
 /// @brief The refusal in words, without the file it concerns; `folder` names the folder the new
 /// file is written in, as the words need it ("the folder /etc/nuvaro", "مجلد البرنامج").

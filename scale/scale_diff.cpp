@@ -53,6 +53,8 @@ std::variant<ScaleDiff, DiffFault> DiffScaleFiles(const std::filesystem::path& o
     for (const ReadRecord& record : newRecords) unmatched[record.key].push_back(&record);
 
     ScaleDiff diff;
+    diff.oldRecords = oldRecords.size();
+    diff.newRecords = newRecords.size();
     std::map<LevelKey, std::vector<RecordDifference>> byLevel;
     const auto add = [&byLevel](const RecordKey& key, RecordDifference difference) {
         byLevel[{std::get<0>(key), std::get<1>(key)}].push_back(std::move(difference));

@@ -46,6 +46,8 @@ struct ScaleDiff {
     std::size_t added = 0;
     std::size_t removed = 0;
     std::size_t changed = 0;
+    std::size_t oldRecords = 0;  // the records each file holds
+    std::size_t newRecords = 0;
 
     bool Same() const { return levels.empty(); }
 };

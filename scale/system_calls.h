@@ -73,6 +73,15 @@ bool FlushToDisk(std::FILE* file);
 /// moment without a file of that name; the move itself reaches the disk.
 bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::path& target);
 
+/// @brief Gives the file `existing` a second name, `link`, in one step (a hard link): its bytes
+/// then lie once on the disk under both names. False where the file system cannot, or the name
+/// is taken.
+bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& link);
+
+/// @brief The name of the user the process runs for, in UTF-8; under sudo, the user who asked
+/// for it as well ("root (sudo: amal)").
+std::string CurrentUserName();
+
 /// @brief Windows-1256 bytes to UTF-8; none when the system cannot convert them.
 std::optional<std::string> DecodeCp1256(std::string_view bytes);
 

@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <iconv.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -174,6 +176,26 @@ bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::pa
         ::close(folder);
     }
     return true;
+}
+
+bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& link) {
+    return ::link(existing.c_str(), link.c_str()) == 0;
+}
+
+std::string CurrentUserName() {
+    const uid_t user = ::geteuid();
+    std::string name = std::to_string(user);
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        name = found->pw_name;
+    }
+    // Whoever asked sudo for the change is the one a clerk wants to know of.
+    const char* asker = std::getenv("SUDO_USER");
+    if (user == 0 && asker && *asker && name != asker)
+        name += std::string(" (sudo: ") + asker + ")";
+    return name;
 }
 
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {

@@ -182,6 +182,18 @@ bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::pa
     }
 }
 
+bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& link) {
+    return CreateHardLinkW(link.c_str(), existing.c_str(), nullptr) != 0;
+}
+
+std::string CurrentUserName() {
+    std::wstring name(257, L'\0');  // UNLEN + 1
+    auto size = static_cast<DWORD>(name.size());
+    if (GetUserNameW(name.data(), &size) == 0 || size == 0) return "?";
+    name.resize(size - 1);  // the size counted the final NUL
+    return FromWide(CP_UTF8, name).value_or("?");
+}
+
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {
     const auto wide = ToWide(kArabicCodePage, 0, bytes);
     if (!wide) return std::nullopt;
