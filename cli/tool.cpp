@@ -1,0 +1,130 @@
+#include "cli/tool.h"
+
+#include <cstdio>
+#include <system_error>
+#include <variant>
+
+#include "scale/scale_file.h"
+#include "scale/system_calls.h"
+
+namespace nuvaro::cli {
+
+void Tool::Out(const std::string& text) const { std::fputs((text + "\n").c_str(), stdout); }
+
+void Tool::Err(const std::string& text) const { std::fputs((text + "\n").c_str(), stderr); }
+
+const std::string& Tool::Say(const Words& words) const {
+    return language == Language::Arabic ? words.arabic : words.english;
+}
+
+std::string Tool::Located(const std::string& file, std::size_t line, bool warning,
+                          const std::string& text) const {
+    const std::string where = line > 0 ? std::to_string(line) + ":" : "";
+    return file + ":" + where + " " + (warning ? Say("تنبيه", "warning") : Say("خطأ", "error")) +
+           ": " + text;
+}
+
+int Tool::WriteFault(const std::string& file, const std::filesystem::path& path,
+                     const RewriteError& error, const char* arabicOutcome,
+                     const char* englishOutcome) const {
+    if (const auto* scan = std::get_if<ScanError>(&error)) {
+        Fault(file, scan->line, ScanFaultText(*scan, language));
+    } else {
+        std::error_code unknown;
+        const auto folder = std::filesystem::absolute(path, unknown).parent_path();
+        Fault(file, 0,
+              RewriteRefusalText(std::get<RewriteRefusal>(error),
+                                 Say("المجلد ", "the folder ") + folder.string(), language));
+    }
+    return Refuse(Say(arabicOutcome, englishOutcome), kFaults);
+}
+
+std::filesystem::path PathOf(const QString& argument) {
+    return std::filesystem::path(argument.toStdU16String());
+}
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
+    std::error_code error;
+    return std::filesystem::equivalent(one, other, error) && !error;
+}
+
+int RefuseSameFile(const Tool& tool, const QString& output) {
+    return tool.Refuse(tool.Located(Utf8(output), 0, false,
+                                    tool.Say("ملف الإخراج هو ملف الإدخال نفسه، فلم يكتب شيء",
+                                             "the output is the input file itself; nothing was "
+                                             "written")),
+                       kWrongUse);
+}
+
+std::optional<std::int16_t> Number(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < kLowestDegree || value > kHighestDegree) return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+OptionSpec KeyOption(const char* key) {
+    const std::string name(key);
+    const std::string arabic = name == "job" ? "العمل" : name == "level" ? "المستوى" : "الدرجة";
+    return {.name = key,
+            .value = {"رقم", "number"},
+            .help = {"رقم " + arabic + " في السجل", "the record's " + name}};
+}
+
+Output WriteOutput(const QString& output, const RowProducer& produce) {
+    const auto target = PathOf(output);
+    const auto toStream = [&](std::FILE* out) -> std::optional<RewriteError> {
+        const auto error = produce([out](std::string_view row) {
+            return std::fwrite(row.data(), 1, row.size(), out) == row.size() &&
+                   std::fputs("\r\n", out) >= 0;
+        });
+        if (error) return error;
+        if (std::fflush(out) != 0 || std::ferror(out)) {
+            return RewriteRefusal{.fault = RewriteFault::CannotWrite};
+        }
+        return std::nullopt;
+    };
+    std::error_code unknown;
+    const auto status = std::filesystem::status(target, unknown);
+    const bool streamed = output.isEmpty() || (std::filesystem::exists(status) &&
+                                               !std::filesystem::is_regular_file(status) &&
+                                               !std::filesystem::is_directory(status));
+    std::optional<RewriteError> error;
+    if (output.isEmpty()) {
+        error = toStream(stdout);
+    } else if (streamed) {
+        // A device or a pipe is written as it is: it cannot be replaced.
+        const FilePtr out = OpenForWriting(target);
+        error = out ? toStream(out.get()) : RewriteRefusal{.fault = RewriteFault::CannotWrite};
+    } else {
+        error = ReplaceFileContents(target, produce);
+    }
+    return {.error = error, .streamed = streamed};
+}
+
+bool Written(const Tool& tool, const QString& output, const Output& result) {
+    if (!result.error) return true;
+    const std::string written =
+        output.isEmpty() ? tool.Say("الإخراج", "standard output") : Utf8(output);
+    if (result.streamed) {
+        tool.Fault(written, 0,
+                   tool.Say("تعذرت الكتابة (لا مكان لها، أو رفضها الجهاز)",
+                            "writing failed (no room left, or the device refused it)"));
+        tool.Err(tool.Say("لم يكتمل ما كتب", "what was written is not whole"));
+        return false;
+    }
+    tool.WriteFault(written, PathOf(output), *result.error, "لم يكتب شيء", "nothing was written");
+    return false;
+}
+
+void SayCount(const Tool& tool, const QString& output, const std::string& count) {
+    if (output.isEmpty()) {
+        tool.Err(count);
+    } else {
+        tool.Out(count);
+    }
+}
+
+}  // namespace nuvaro::cli
