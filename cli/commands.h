@@ -13,9 +13,12 @@ const Command& FromCsvCommand();
 const Command& SetCommand();
 const Command& ShowCommand();
 const Command& DiffCommand();
+const Command& HistoryCommand();
+const Command& RestoreCommand();
 
 /// @brief The tool's commands, in the order its help lists them.
-inline constexpr std::array kCommands{&CheckCommand, &ToCsvCommand, &FromCsvCommand,
-                                      &SetCommand,   &ShowCommand,  &DiffCommand};
+inline constexpr std::array kCommands{&CheckCommand,   &ToCsvCommand,  &FromCsvCommand,
+                                      &SetCommand,     &ShowCommand,   &DiffCommand,
+                                      &HistoryCommand, &RestoreCommand};
 
 }  // namespace nuvaro::cli

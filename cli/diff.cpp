@@ -6,6 +6,7 @@
 
 #include "calc/numbers.h"
 #include "cli/commands.h"
+#include "cli/diff_report.h"
 #include "scale/catalogue.h"
 #include "scale/record_rewrite.h"
 #include "scale/scale_check.h"
@@ -141,36 +142,30 @@ std::vector<std::vector<std::string>> DiffTable(const Tool& tool, const ScaleDif
     return rows;
 }
 
-int Diff(const Invocation& invocation) {
-    const Tool& tool = invocation.tool;
-    const QString& oldFile = invocation.files[0];
-    const QString& newFile = invocation.files[1];
-    const QString& output = invocation.output;
-    const bool csv = invocation.parser.isSet(QStringLiteral("csv"));
-    if (!output.isEmpty() && !csv) {
-        return tool.Refuse(
-            tool.Say("diff يكتب في ملف مع --csv فقط", "diff writes to a file only with --csv"),
-            kWrongUse);
-    }
+}  // namespace
+
+Compared CompareScaleFiles(const Tool& tool, const ComparedFile& oldFile,
+                           const ComparedFile& newFile, bool csv, const QString& output) {
     // A faulty file is not compared: its faults are told as check tells them.
     bool faulty = false;
-    for (const QString& file : {oldFile, newFile}) {
-        const CheckReport report = CheckScaleFile(PathOf(file));
+    for (const ComparedFile* file : {&oldFile, &newFile}) {
+        const CheckReport report = CheckScaleFile(file->path);
         for (const Finding& fault : report.faults) {
-            tool.Out(tool.Located(Utf8(file), fault.line, false,
+            tool.Out(tool.Located(file->name, fault.line, false,
                                   FindingText(fault.what, tool.language)));
         }
         faulty = faulty || !report.faults.empty();
     }
     if (faulty) {
-        return tool.Refuse(tool.Say("لم يقارن الملفان لأن فيهما أخطاء (انظر check)",
-                                    "the files were not compared: they have faults (see check)"),
-                           kFaults);
+        tool.Err(tool.Say("لم يقارن الملفان لأن فيهما أخطاء (انظر check)",
+                          "the files were not compared: they have faults (see check)"));
+        return Compared::Faulty;
     }
-    const auto result = DiffScaleFiles(PathOf(oldFile), PathOf(newFile));
+    const auto result = DiffScaleFiles(oldFile.path, newFile.path);
     if (const auto* fault = std::get_if<DiffFault>(&result)) {
-        return tool.Fault(Utf8(fault->inNewFile ? newFile : oldFile), fault->error.line,
-                          ScanFaultText(fault->error, tool.language));
+        tool.Fault(fault->inNewFile ? newFile.name : oldFile.name, fault->error.line,
+                   ScanFaultText(fault->error, tool.language));
+        return Compared::Faulty;
     }
     const ScaleDiff& diff = std::get<ScaleDiff>(result);
     const std::string summary =
@@ -185,13 +180,34 @@ int Diff(const Invocation& invocation) {
                                                   : std::optional<RewriteError>(RewriteRefusal{
                                                         .fault = RewriteFault::CannotWrite});
         });
-        if (!Written(tool, output, written)) return kFaults;
+        if (!Written(tool, output, written)) return Compared::Faulty;
         SayCount(tool, output, summary);
     } else {
         PrintDiff(tool, diff);
         tool.Out(summary);
     }
-    return diff.Same() ? kDone : kFaults;
+    return diff.Same() ? Compared::Same : Compared::Differ;
+}
+
+bool RefuseOutputWithoutCsv(const Tool& tool, const Invocation& invocation, const char* command) {
+    if (invocation.output.isEmpty() || invocation.parser.isSet(QStringLiteral("csv"))) {
+        return false;
+    }
+    tool.Err(std::string(command) +
+             tool.Say(" يكتب في ملف مع --csv فقط", " writes to a file only with --csv"));
+    return true;
+}
+
+namespace {
+
+int Diff(const Invocation& invocation) {
+    const Tool& tool = invocation.tool;
+    if (RefuseOutputWithoutCsv(tool, invocation, "diff")) return kWrongUse;
+    const Compared compared =
+        CompareScaleFiles(tool, {PathOf(invocation.files[0]), Utf8(invocation.files[0])},
+                          {PathOf(invocation.files[1]), Utf8(invocation.files[1])},
+                          invocation.parser.isSet(QStringLiteral("csv")), invocation.output);
+    return compared == Compared::Same ? kDone : kFaults;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // from-csv IN.csv -o FILE: a scale file from a spreadsheet, once every row is sound.
 #include "cli/commands.h"
+#include "cli/history_keeping.h"
 #include "scale/scale_csv.h"
 
 namespace nuvaro::cli {
@@ -24,10 +25,15 @@ int FromCsv(const Invocation& invocation) {
     if (!read.problems.empty()) {
         return tool.Refuse(tool.Say("لم يكتب شيء", "nothing was written"), kFaults);
     }
-    if (const auto error = WriteScaleFile(PathOf(output), read.records)) {
-        return tool.WriteFault(Utf8(output), PathOf(output), *error, "لم يكتب شيء",
-                               "nothing was written");
+    const auto keeping = Keeping::For(invocation);
+    if (!keeping) return kWrongUse;
+    if (const auto error = WriteScaleFile(PathOf(output), read.records, keeping->Options())) {
+        const int status = tool.WriteFault(Utf8(output), PathOf(output), *error, "لم يكتب شيء",
+                                           "nothing was written");
+        keeping->Hint(tool, *error);
+        return status;
     }
+    keeping->Tell(tool, Utf8(output));
     tool.Out(tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(read.records.size()));
     return kDone;
 }
@@ -41,7 +47,7 @@ const Command& FromCsvCommand() {
         .usage = {"IN.csv -o FILE", "IN.csv -o FILE"},
         .summary = {"يكتب ملف بيانات من CSV بعد فحص كل صف",
                     "writes a scale file from CSV once every row is sound"},
-        .options = {},
+        .options = HistoryOptions(),
         .run = FromCsv};
     return command;
 }

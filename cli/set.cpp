@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "cli/commands.h"
+#include "cli/history_keeping.h"
 #include "scale/field_value.h"
 #include "scale/record_rewrite.h"
 
@@ -47,9 +48,11 @@ int Set(const Invocation& invocation) {
             tool.Say("set يحتاج قيمة جديدة واحدة على الأقل", "set needs at least one new value"),
             kWrongUse);
     }
-    const auto result =
-        RewriteRecord(PathOf(file), *job, *level, *degree, values,
-                      {.write = {.staging = Staging::OwnTemporary}, .requireMatch = true});
+    const auto keeping = Keeping::For(invocation);
+    if (!keeping) return kWrongUse;
+    const auto result = RewriteRecord(
+        PathOf(file), *job, *level, *degree, values,
+        {.write = keeping->Options({.staging = Staging::OwnTemporary}), .requireMatch = true});
     if (result.error) {
         const auto* refusal = std::get_if<RewriteRefusal>(&*result.error);
         if (refusal && refusal->fault == RewriteFault::Value) {
@@ -59,9 +62,12 @@ int Set(const Invocation& invocation) {
                            ValueFaultText(*refusal->value, *refusal->field, tool.language));
             return tool.Refuse(tool.Say("لم يتغير شيء", "nothing changed"), kFaults);
         }
-        return tool.WriteFault(Utf8(file), PathOf(file), *result.error, "لم يتغير شيء",
-                               "nothing changed");
+        const int status = tool.WriteFault(Utf8(file), PathOf(file), *result.error, "لم يتغير شيء",
+                                           "nothing changed");
+        keeping->Hint(tool, *result.error);
+        return status;
     }
+    keeping->Tell(tool, Utf8(file));
     tool.Out(tool.Say("السجلات المعدلة: ", "records changed: ") + std::to_string(result.changed));
     return kDone;
 }
@@ -74,6 +80,8 @@ std::vector<OptionSpec> SetOptions() {
                            .help = {"قيمة جديدة: " + std::string(NameOf(field, Language::Arabic)),
                                     "the new " + std::string(NameOf(field, Language::English))}});
     }
+    const auto history = HistoryOptions();
+    options.insert(options.end(), history.begin(), history.end());
     return options;
 }
 

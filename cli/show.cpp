@@ -5,22 +5,6 @@
 namespace nuvaro::cli {
 namespace {
 
-// A control character as its picture (U+2400 on), so that a terminal never acts on one.
-std::string Printable(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            const unsigned picture = byte == 0x7F ? 0x21 : byte;
-            shown += "\xE2\x90";
-            shown += static_cast<char>(0x80 + picture);
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 int Show(const Invocation& invocation) {
     const Tool& tool = invocation.tool;
     const QCommandLineParser& parser = invocation.parser;

@@ -39,6 +39,21 @@ int Tool::WriteFault(const std::string& file, const std::filesystem::path& path,
     return Refuse(Say(arabicOutcome, englishOutcome), kFaults);
 }
 
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            const unsigned picture = byte == 0x7F ? 0x21 : byte;
+            shown += "\xE2\x90";
+            shown += static_cast<char>(0x80 + picture);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::filesystem::path PathOf(const QString& argument) {
     return std::filesystem::path(argument.toStdU16String());
 }

@@ -49,6 +49,9 @@ struct Tool {
                    const char* englishOutcome) const;
 };
 
+// A control character as its picture (U+2400 on), so that a terminal never acts on one.
+std::string Printable(std::string_view text);
+
 std::filesystem::path PathOf(const QString& argument);
 std::string Utf8(const QString& text);
 

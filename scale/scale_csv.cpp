@@ -325,7 +325,7 @@ bool CsvRecords::EachLine(const std::function<bool(std::string_view)>& onLine) c
 }
 
 std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
-                                           const CsvRecords& records) {
+                                           const CsvRecords& records, const WriteOptions& options) {
     return ReplaceFileContents(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
@@ -333,7 +333,8 @@ std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFil
                 return RewriteRefusal{.fault = RewriteFault::CannotWrite};
             }
             return std::nullopt;
-        });
+        },
+        options);
 }
 
 std::string CsvProblemText(const CsvProblem& problem, Language language) {

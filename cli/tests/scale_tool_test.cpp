@@ -9,16 +9,20 @@
 
 #include <csignal>
 #endif
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "scale/field.h"
+#include "scale/scale_history.h"
 #include "scale/system_calls.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scale_fixture.h"
@@ -575,7 +579,16 @@ TEST_F(ScaleToolTest, SetAndFromCsvAtOnceTakeTurns) {
             << finished.out;
     }
     EXPECT_EQ(ReadBytes(Scale()), records);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);
+    // The file, the CSV and the history, which has kept one version for each change.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);
+    const History history = ReadHistory(Scale());
+    ASSERT_EQ(history.entries.size(), 2U * kRounds);
+    for (std::size_t i = 0; i < history.entries.size(); ++i) {
+        EXPECT_EQ(history.entries[i].number, i + 1);
+        EXPECT_EQ(ReadBytes(*history.VersionOf(i + 1)), records);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder() / "awa.history"), {}),
+              2 * kRounds + 1);
 }
 
 TEST_F(ScaleToolTest, ControlCharactersAreFaultsAndNeverReachTheTerminal) {
@@ -762,6 +775,322 @@ TEST_F(ScaleToolTest, DiffTellsTheFaultsOfEitherFileAsCheckDoesAndComparesNothin
         EXPECT_EQ(Tool(wrong).status, 2) << wrong.size();
     }
 }
+
+// The tab-joined fields of each line.
+std::vector<std::vector<std::string>> Columns(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        lines.push_back(fields);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST_F(ScaleToolTest, EachChangeIsKeptListedShownAndUndone) {
+    const std::string first =
+        Record("1", "1", "1", "100", "90") + Record("1", "1", "2", "110", "99");
+    WriteBytes(Scale(), first);
+    ASSERT_EQ(
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"}).status,
+        0);
+    const std::string second = ReadBytes(Scale());
+    ASSERT_EQ(Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "2", "--net", "98",
+                    "--total", "a b"})
+                  .status,
+              0);
+    const ToolRun listed = Tool({"history", "awa"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const auto lines = Columns(listed.out);
+    ASSERT_EQ(lines.size(), 2U) << listed.out;
+    EXPECT_EQ(lines[0][0], "2");
+    EXPECT_EQ(lines[1][0], "1");
+    EXPECT_EQ(lines[1][3], "nuvaro-scale set awa --job 1 --level 1 --degree 1 --base 150");
+    EXPECT_EQ(lines[0][3],
+              "nuvaro-scale set awa --job 1 --level 1 --degree 2 --net 98 --total 'a b'");
+    EXPECT_EQ(lines[1][4], "levels touched: 1; records changed: 1");
+    EXPECT_EQ(lines[0][4], "levels touched: 1; records changed: 1");
+    // The local date and time: "2026-12-25 04:20:17".
+    EXPECT_EQ(lines[0][1].size(), 19U);
+    EXPECT_EQ(lines[0][1][4], '-');
+    EXPECT_EQ(lines[0][1][13], ':');
+    EXPECT_FALSE(lines[0][2].empty());
+
+    const ToolRun shown = Tool({"history", "awa", "--show", "1"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out.substr(shown.out.find('\n') + 1),
+              "معلم / المستوى الأول (job 1, level 1)\n"
+              "  changed: degree 1 (old line 1, new line 1): base salary 100 -> 150 (+50)\n"
+              "levels touched: 1; records added: 0; removed: 0; changed: 1\n");
+    const ToolRun diff = Tool({"diff", "awa.history/awa.2", "awa", "--csv"});
+    const ToolRun csv = Tool({"history", "awa", "--show", "2", "--csv"});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, diff.out);
+    EXPECT_EQ(csv.err, diff.err);
+    EXPECT_EQ(Tool({"history", "awa", "--show", "2", "--csv", "-o", "changes.csv"}).status, 0);
+    EXPECT_EQ(ReadBytes(folder() / "changes.csv"), diff.out);
+
+    const ToolRun restored = Tool({"restore", "awa", "1"});
+    EXPECT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(restored.out,
+              "restored the version before change 1; what it replaced is kept as "
+              "change 3\n");
+    EXPECT_EQ(ReadBytes(Scale()), first);
+    const auto after = Columns(Tool({"history", "awa"}).out);
+    ASSERT_EQ(after.size(), 3U);
+    EXPECT_EQ(after[0][3], "nuvaro-scale restore awa 1");
+    EXPECT_EQ(after[0][4], "levels touched: 1; records changed: 2");
+    // The restore is undone as any change is.
+    EXPECT_EQ(Tool({"restore", "awa", "3"}).status, 0);
+    EXPECT_NE(ReadBytes(Scale()), first);
+    EXPECT_NE(ReadBytes(Scale()), second);
+    EXPECT_EQ(Tool({"restore", "awa", "2"}).status, 0);
+    EXPECT_EQ(ReadBytes(Scale()), second);
+
+    // from-csv onto the file keeps it too; --no-history does not.
+    WriteBytes(folder() / "in.csv", Csv({kRow}));
+    EXPECT_EQ(Tool({"from-csv", "in.csv", "-o", "awa"}).status, 0);
+    EXPECT_EQ(Columns(Tool({"history", "awa"}).out)[0][4],
+              "levels touched: 1; records removed: 1; records changed: 1");
+    EXPECT_EQ(Tool({"from-csv", "in.csv", "-o", "awa", "--no-history"}).status, 0);
+    EXPECT_EQ(Columns(Tool({"history", "awa"}).out).size(), 6U);
+    // A new file has no version before it.
+    EXPECT_EQ(Tool({"from-csv", "in.csv", "-o", "new"}).status, 0);
+    EXPECT_EQ(Tool({"history", "new"}).out, "new: no change of it is kept\n");
+}
+
+TEST_F(ScaleToolTest, HistorySpeaksArabicInAnArabicLocale) {
+    WriteBytes(Scale(), kOld);
+    const ToolRun set =
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"},
+             "ar_SA.UTF-8");
+    if (set.out.find("records") != std::string::npos) {
+        GTEST_SKIP() << "the tool answers in English: no Arabic locale (ar_SA.UTF-8) here";
+    }
+    const auto lines = Columns(Tool({"history", "awa"}, "ar_SA.UTF-8").out);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0][4], "المستويات المتغيرة: 1؛ السجلات المعدلة: 1");
+    EXPECT_EQ(Tool({"restore", "awa", "1"}, "ar_SA.UTF-8").out,
+              "أعيدت النسخة التي قبل التغيير 1؛ وحفظ ما حلت محله في التغيير 2\n");
+    EXPECT_EQ(Tool({"restore", "awa", "7"}, "ar_SA.UTF-8").err,
+              "awa: خطأ: لا يحفظ سجل تغييراته نسخة بهذا الرقم\nلم يتغير شيء\n");
+}
+
+TEST_F(ScaleToolTest, TheBoundsDropTheOldestVersions) {
+    WriteBytes(Scale(), kOld);
+    for (const char* base : {"101", "102", "103", "104"}) {
+        ASSERT_EQ(Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", base,
+                        "--history-versions", "2"})
+                      .status,
+                  0);
+    }
+    auto lines = Columns(Tool({"history", "awa"}).out);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0][0], "4");
+    EXPECT_EQ(lines[1][0], "3");
+    EXPECT_FALSE(std::filesystem::exists(folder() / "awa.history" / "awa.2"));
+    const ToolRun gone = Tool({"restore", "awa", "2"});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_EQ(gone.err,
+              "awa: error: its history keeps no version of that number\nnothing changed\n");
+    // A bound of bytes below two versions keeps only the one just kept.
+    ASSERT_EQ(Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "105",
+                    "--history-bytes", std::to_string(kOld.size() + 1)})
+                  .status,
+              0);
+    lines = Columns(Tool({"history", "awa"}).out);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0][0], "5");
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--history-versions", "0"},
+          {"--history-bytes", "1X"},
+          {"--history-bytes", "-5"}}) {
+        std::vector<std::string> arguments{"set", "awa",      "--job", "1",      "--level",
+                                           "1",   "--degree", "1",     "--base", "106"};
+        arguments.insert(arguments.end(), wrong.begin(), wrong.end());
+        EXPECT_EQ(Tool(arguments).status, 2) << wrong[0] << " " << wrong[1];
+    }
+    EXPECT_EQ(Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "106",
+                    "--history-bytes", "1M"})
+                  .status,
+              0);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"restore", "awa", "x"},
+          {"restore", "awa"},
+          {"history", "awa", "--show", "0"},
+          {"history", "awa", "--csv"},
+          {"history", "awa", "--show", "5", "-o", "out.csv"}}) {
+        EXPECT_EQ(Tool(wrong).status, 2) << wrong.back();
+    }
+}
+
+#ifndef _WIN32
+TEST_F(ScaleToolTest, AHistoryThatMayNotBeWrittenRefusesAndChangesNothing) {
+    WriteBytes(Scale(), kOld);
+    ASSERT_EQ(
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"}).status,
+        0);
+    const std::string kept = ReadBytes(Scale());
+    const auto history = folder() / "awa.history";
+    const std::string index = ReadBytes(history / "index");
+    // The file and its folder may be written, its history may not; as a user without rights
+    // where the test is root.
+    std::filesystem::permissions(folder(), std::filesystem::perms::all);
+    std::filesystem::permissions(Scale(), std::filesystem::perms::all);
+    std::filesystem::permissions(
+        history, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const auto asUser = [] {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(126);
+        }
+    };
+    const ToolRun refused =
+        Finish(Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "160"},
+                     "C.UTF-8", asUser));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "awa: error: the version it replaces could not be kept in its history in the "
+              "folder " +
+                  folder().string() +
+                  " (no room left, or not allowed)\n"
+                  "nothing changed\n"
+                  "to change it without keeping the version it replaces, add --no-history\n");
+    WriteBytes(folder() / "in.csv", Csv({kRow}));
+    EXPECT_EQ(Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", asUser)).status, 1);
+    EXPECT_EQ(ReadBytes(Scale()), kept);
+    EXPECT_EQ(ReadBytes(history / "index"), index);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(history), {}), 2);
+    // Asked to, it goes on without.
+    const ToolRun without = Finish(Start({"set", "awa", "--job", "1", "--level", "1", "--degree",
+                                          "1", "--base", "160", "--no-history"},
+                                         "C.UTF-8", asUser));
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_NE(ReadBytes(Scale()), kept);
+    EXPECT_EQ(ReadBytes(history / "index"), index);
+    std::filesystem::permissions(history, std::filesystem::perms::owner_all);
+}
+
+// Writers killed at any moment of their run, a few hundred of them over set, from-csv and
+// restore: the file is one of the two it can be, and once the next reader has put the history
+// right, every entry names a kept version, every kept version has its entry, and each entry's
+// file is the one the next entry kept (the last one's, the file itself).
+TEST_F(ScaleToolTest, KilledWritersLeaveTheFileAndItsHistoryTrue) {
+    std::string scale;
+    std::vector<std::string> rows;
+    for (int degree = 1; degree <= 2000; ++degree) {
+        const std::string text = std::to_string(degree);
+        scale += Record("1", "1", text, "100", "90");
+        rows.push_back("x,y,1,1," + text + ",100,T,G,I,R,90,M,X");
+    }
+    // The base of degree 1 changed.
+    const std::string changed = Record("1", "1", "1", "150", "90") +
+                                scale.substr(Record("1", "1", "1", "100", "90").size());
+    constexpr int kFolders = 6;
+    constexpr int kKills = 50;  // in each folder
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < kFolders; ++i) {
+        const auto place = folder() / ("k" + std::to_string(i));
+        std::filesystem::create_directory(place);
+        WriteBytes(place / "awa", scale);
+        files.push_back(place / "awa");
+    }
+    WriteBytes(folder() / "in.csv", Csv(rows));
+    const auto command = [&](int round, const std::filesystem::path& file) {
+        const std::string name = file.string();
+        switch (round % 3) {
+            case 0:
+                return std::vector<std::string>{"set",
+                                                name,
+                                                "--job",
+                                                "1",
+                                                "--level",
+                                                "1",
+                                                "--degree",
+                                                "1",
+                                                "--base",
+                                                "150",
+                                                "--history-versions",
+                                                "4"};
+            case 1:
+                return std::vector<std::string>{"from-csv", Path("in.csv"),       "-o",
+                                                name,       "--history-versions", "4"};
+            default: {
+                const History history = ReadHistory(file);
+                const std::string oldest =
+                    history.entries.empty() ? "1" : std::to_string(history.entries[0].number);
+                return std::vector<std::string>{"restore", name, oldest, "--history-versions", "4"};
+            }
+        }
+    };
+    // How long one run takes, to kill from at once to a little after its end.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(Tool(command(0, files[0])).status, 0);
+    const auto runtime = std::chrono::steady_clock::now() - started;
+    std::mt19937 draw(20261225);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(runtime).count() * 3 / 2);
+    int cutOffInHistory = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        std::vector<std::pair<long long, Process>> runs;
+        const auto begun = std::chrono::steady_clock::now();
+        for (const auto& file : files) runs.emplace_back(delay(draw), Start(command(kill, file)));
+        std::sort(runs.begin(), runs.end(),
+                  [](const auto& one, const auto& other) { return one.first < other.first; });
+        for (auto& [at, run] : runs) {
+            std::this_thread::sleep_until(begun + std::chrono::microseconds(at));
+            ::kill(run.pid, SIGKILL);
+        }
+        for (auto& run : runs) Finish(run.second);
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.string() + ", kill " + std::to_string(kill));
+            const auto historyFolder = file.parent_path() / "awa.history";
+            cutOffInHistory += std::filesystem::exists(historyFolder / "pending") ? 1 : 0;
+            const std::string left = ReadBytes(file);
+            ASSERT_TRUE(left == scale || left == changed);
+            const History history = ReadHistory(file);
+            ASSERT_FALSE(history.fault);
+            std::set<std::string> versions;
+            for (const HistoryEntry& entry : history.entries) {
+                versions.insert("awa." + std::to_string(entry.number));
+                const std::string version = ReadBytes(*history.VersionOf(entry.number));
+                ASSERT_TRUE(version == scale || version == changed);
+                EXPECT_EQ(FingerprintOf(*history.AfterOf(entry.number)), entry.after);
+            }
+            // A writer killed before its first step leaves an empty history, or none.
+            std::set<std::string> found;
+            std::error_code none;
+            for (const auto& name : std::filesystem::directory_iterator(historyFolder, none)) {
+                found.insert(name.path().filename().string());
+            }
+            const bool indexed = found.erase("index") == 1;
+            EXPECT_TRUE(indexed || versions.empty());
+            ASSERT_EQ(found, versions);
+            // A killed writer's own new file may stay beside the file (as without a history);
+            // nothing else does.
+            for (const auto& name : std::filesystem::directory_iterator(file.parent_path())) {
+                const std::string stray = name.path().filename().string();
+                ASSERT_TRUE(stray == "awa" || stray == "awa.history" || stray.starts_with(".awa."))
+                    << stray;
+            }
+        }
+    }
+    std::cout << "killed " << kFolders * kKills << " writers, " << cutOffInHistory
+              << " of them within the history's steps\n";
+}
+#endif
 
 }  // namespace
 }  // namespace nuvaro

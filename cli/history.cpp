@@ -1,0 +1,186 @@
+// history FILE [--show N [--csv [-o OUT]]]: the changes kept of a scale file, newest first, or
+// what one of them changed; restore FILE N: the version kept before change N, back in place.
+#include <QDateTime>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "cli/commands.h"
+#include "cli/diff_report.h"
+#include "cli/history_keeping.h"
+#include "scale/scale_history.h"
+
+namespace nuvaro::cli {
+namespace {
+
+// A change's number, as history lists it.
+std::optional<std::uint64_t> VersionNumber(const QString& text) {
+    const std::string digits = Utf8(text.trimmed());
+    std::uint64_t number = 0;
+    const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (fault != std::errc{} || end != digits.data() + digits.size() || number == 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// What a change did, as diff's summary counts it, without the counts that are 0.
+std::string SummaryText(const Tool& tool, const HistoryEntry& entry) {
+    if (!entry.summary) {
+        return tool.Say("لم يقارن: في أحد الملفين أخطاء", "not compared: a file has faults");
+    }
+    const ChangeSummary& summary = *entry.summary;
+    std::string text =
+        tool.Say("المستويات المتغيرة: ", "levels touched: ") + std::to_string(summary.levels);
+    const auto add = [&](std::size_t count, const char* arabic, const char* english) {
+        if (count > 0) text += tool.Say(arabic, english) + std::to_string(count);
+    };
+    add(summary.added, "؛ السجلات المضافة: ", "; records added: ");
+    add(summary.removed, "؛ السجلات المحذوفة: ", "; records removed: ");
+    add(summary.changed, "؛ السجلات المعدلة: ", "; records changed: ");
+    return text;
+}
+
+// Number, local date and time, user and command, TAB-joined.
+std::string EntryText(const HistoryEntry& entry) {
+    const QString when =
+        QDateTime::fromSecsSinceEpoch(entry.time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return std::to_string(entry.number) + "\t" + Utf8(when) + "\t" + Printable(entry.user) + "\t" +
+           Printable(entry.command);
+}
+
+std::string NoVersionText(const Tool& tool) {
+    return RewriteRefusalText({.fault = RewriteFault::NoSuchVersion}, "", tool.language);
+}
+
+std::optional<History> Read(const Tool& tool, const QString& file) {
+    History history = ReadHistory(PathOf(file));
+    if (!history.fault) return history;
+    const std::string folder = HistoryFolderOf(history.file).string();
+    tool.Fault(
+        Utf8(file), 0,
+        *history.fault == HistoryFault::Damaged
+            ? tool.Say("تعذرت قراءة فهرس سجل تغييراته في ", "the index of its history in ") +
+                  folder + tool.Say("", " cannot be read")
+            : tool.Say("لا يسمح لك بقراءة سجل تغييراته في ", "you may not read its history in ") +
+                  folder);
+    return std::nullopt;
+}
+
+int Show(const Invocation& invocation, const History& history, std::uint64_t number) {
+    const Tool& tool = invocation.tool;
+    const QString& file = invocation.files[0];
+    const auto version = history.VersionOf(number);
+    const auto after = history.AfterOf(number);
+    if (!version || !after) return tool.Fault(Utf8(file), 0, NoVersionText(tool));
+    const HistoryEntry& entry =
+        *std::find_if(history.entries.begin(), history.entries.end(),
+                      [number](const HistoryEntry& kept) { return kept.number == number; });
+    const bool csv = invocation.parser.isSet(QStringLiteral("csv"));
+    if (!csv) tool.Out(EntryText(entry));
+    if (FingerprintOf(*after) != entry.after) {
+        tool.Err(tool.Located(
+            Utf8(file), 0, true,
+            tool.Say("تغير الملف بعد هذا التغيير دون سجل (من نافذة البرنامج أو باليد)، فيقارن "
+                     "التقرير بما صار إليه",
+                     "the file changed after this change without the history (in the program's "
+                     "window, or by hand); the report compares with what it became")));
+    }
+    const std::string afterName = *after == history.file ? Utf8(file) : after->string();
+    const Compared compared = CompareScaleFiles(tool, {*version, version->string()},
+                                                {*after, afterName}, csv, invocation.output);
+    return compared == Compared::Faulty ? kFaults : kDone;
+}
+
+int HistoryOf(const Invocation& invocation) {
+    const Tool& tool = invocation.tool;
+    const QString& file = invocation.files[0];
+    const QCommandLineParser& parser = invocation.parser;
+    const bool show = parser.isSet(QStringLiteral("show"));
+    if ((!show && (parser.isSet(QStringLiteral("csv")) || !invocation.output.isEmpty())) ||
+        RefuseOutputWithoutCsv(tool, invocation, "history")) {
+        return tool.Refuse(tool.Say("history يكتب التقرير مع --show N فقط، وفي ملف مع --csv فقط",
+                                    "history writes a report only with --show N, and to a file "
+                                    "only with --csv"),
+                           kWrongUse);
+    }
+    const auto number = show ? VersionNumber(parser.value(QStringLiteral("show"))) : std::nullopt;
+    if (show && !number) {
+        return tool.Refuse(tool.Say("--show يحتاج رقم تغيير كما يذكره history",
+                                    "--show needs the number of a change, as history lists it"),
+                           kWrongUse);
+    }
+    const auto history = Read(tool, file);
+    if (!history) return kFaults;
+    if (show) return Show(invocation, *history, *number);
+    if (history->entries.empty()) {
+        tool.Out(Utf8(file) + tool.Say(": لم يحفظ له تغيير", ": no change of it is kept"));
+        return kDone;
+    }
+    for (auto entry = history->entries.rbegin(); entry != history->entries.rend(); ++entry) {
+        tool.Out(EntryText(*entry) + "\t" + SummaryText(tool, *entry));
+    }
+    return kDone;
+}
+
+int Restore(const Invocation& invocation) {
+    const Tool& tool = invocation.tool;
+    const QString& file = invocation.files[0];
+    const auto number = VersionNumber(invocation.files[1]);
+    if (!number) {
+        return tool.Refuse(tool.Say("restore يحتاج رقم تغيير كما يذكره history",
+                                    "restore needs the number of a change, as history lists it"),
+                           kWrongUse);
+    }
+    const auto keeping = Keeping::For(invocation);
+    if (!keeping) return kWrongUse;
+    if (const auto error = RestoreVersion(PathOf(file), *number, keeping->Options())) {
+        const int status =
+            tool.WriteFault(Utf8(file), PathOf(file), *error, "لم يتغير شيء", "nothing changed");
+        keeping->Hint(tool, *error);
+        return status;
+    }
+    keeping->Tell(tool, Utf8(file));
+    std::string said =
+        tool.Say("أعيدت النسخة التي قبل التغيير ", "restored the version before change ") +
+        std::to_string(*number);
+    if (const auto kept = keeping->Kept()) {
+        said +=
+            tool.Say("؛ وحفظ ما حلت محله في التغيير ", "; what it replaced is kept as change ") +
+            std::to_string(kept->number);
+    }
+    tool.Out(said);
+    return kDone;
+}
+
+}  // namespace
+
+const Command& HistoryCommand() {
+    static const Command command{
+        .name = "history",
+        .files = 1,
+        .usage = {"FILE [--show N [--csv [-o OUT]]]", "FILE [--show N [--csv [-o OUT]]]"},
+        .summary = {"يذكر تغييرات الملف المحفوظة، أو ما غيره أحدها",
+                    "lists the changes kept of the file, or what one of them changed"},
+        .options = {{.name = "show",
+                     .value = {"رقم", "number"},
+                     .help = {"history: ما غيره هذا التغيير، كما يذكره diff",
+                              "history: what this change did, as diff reports it"}}},
+        .run = HistoryOf};
+    return command;
+}
+
+const Command& RestoreCommand() {
+    static const Command command{
+        .name = "restore",
+        .files = 2,
+        .usage = {"FILE N", "FILE N"},
+        .summary = {"يعيد النسخة التي قبل التغيير N، ويحفظ ما حلت محله",
+                    "puts back the version before change N, keeping what it replaces"},
+        .options = HistoryOptions(),
+        .run = Restore};
+    return command;
+}
+
+}  // namespace nuvaro::cli

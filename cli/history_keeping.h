@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/tool.h"
+#include "scale/record_rewrite.h"
+#include "scale/scale_history.h"
+
+namespace nuvaro::cli {
+
+/// @brief --no-history, --history-versions N and --history-bytes N, of every command that
+/// replaces a scale file.
+std::vector<OptionSpec> HistoryOptions();
+
+/// @brief What a command that replaces a scale file keeps in the file's history, as its options
+/// ask: the version it replaces, with the command line and the user, unless --no-history.
+class Keeping {
+  public:
+    /// None, once it has said so, where a limit is not a whole number from 1 up.
+    static std::optional<Keeping> For(const Invocation& invocation);
+
+    /// `options` with the history kept.
+    WriteOptions Options(WriteOptions options = {}) const;
+    /// The entry of the change made, where one was kept.
+    std::optional<HistoryEntry> Kept() const;
+    /// After a change: a warning where the history's index was not brought up to date.
+    void Tell(const Tool& tool, const std::string& file) const;
+    /// After a refusal: how to go on without the history, where that was its cause.
+    void Hint(const Tool& tool, const RewriteError& error) const;
+
+  private:
+    std::unique_ptr<HistoryKeeper> m_keeper;
+};
+
+}  // namespace nuvaro::cli
