@@ -62,8 +62,10 @@ with tempfile.TemporaryDirectory() as folder:
             row(f"nuvaro-scale check, {label}", seconds, ratio, "check", "split",
                 "the memchr split", "<= 3")
             seconds, _, ratio = rounds({
+                # The writes themselves, against cp: without the history, whose diff of the
+                # two files is measured by diff's own cost.
                 "set": run(tool, "set", scale, "--job", "2", "--level", "7", "--degree", "3",
-                           "--base", "3030"),
+                           "--base", "3030", "--no-history"),
                 "cp": run("cp", scale, copy)}, count)
             row(f"nuvaro-scale set, {label}", seconds, ratio, "set", "cp", "cp", "<= 3")
             seconds, _, ratio = rounds({
@@ -74,7 +76,8 @@ with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "out")
         os.makedirs(out, exist_ok=True)
         seconds, kilobytes, ratio = rounds({
-            "tool": run(tool, "from-csv", csv_file, "-o", os.path.join(out, "awa")),
+            "tool": run(tool, "from-csv", csv_file, "-o", os.path.join(out, "awa"),
+                        "--no-history"),
             "python": run("python3", python_csv, csv_file, os.path.join(out, "python"))}, count)
         row(f"nuvaro-scale from-csv, {label}", seconds, ratio, "tool", "python",
             "Python's csv module", "<= 0.25")

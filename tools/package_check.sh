@@ -74,10 +74,18 @@ install_package() {
 }
 install_package
 dpkg --root="$scratch" -s nuvaro | grep -q '^ /etc/nuvaro/awa ' || fail "/etc/nuvaro/awa is no conffile"
-printf '1\r\n1\r\n1\r\n9999\r\n' >"$scratch/etc/nuvaro/awa"
+# The administration's own record, changed by the scale tool, which keeps the version it replaced.
+printf '%s\r\n' 1 1 1 1111 0 1111 0 0 1111 0 0 >"$scratch/etc/nuvaro/awa"
+"$scratch/usr/bin/nuvaro-scale" set "$scratch/etc/nuvaro/awa" --job 1 --level 1 --degree 1 \
+  --base 9999 >/dev/null || fail "nuvaro-scale set of the installed scale file"
 install_package
 grep -q 9999 "$scratch/etc/nuvaro/awa" || fail "installing again overwrote the administration's scale file"
-# Purged after a killed rewrite left its temporary file and a lock file: no folder stays.
+grep -q 1111 "$scratch/etc/nuvaro/awa.history/awa.1" ||
+  fail "installing again lost the history of the scale file"
+[ "$("$scratch/usr/bin/nuvaro-scale" history "$scratch/etc/nuvaro/awa" | wc -l)" = 1 ] ||
+  fail "installing again lost the index of the scale file's history"
+# Purged after a killed rewrite left its temporary file and a lock file: no folder stays, and
+# no history.
 touch "$scratch/etc/nuvaro/2.txt" "$scratch/etc/nuvaro/awa.lock" "$scratch/etc/nuvaro/.awa.Xy12Zq"
 dpkg --root="$scratch" --force-script-chrootless --log=/dev/null --purge nuvaro >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log"; fail "dpkg could not purge it"; }
