@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -119,6 +120,18 @@ TEST_F(ScaleHistoryTest, EachChangeKeepsTheVersionItReplacedWithItsEntry) {
     EXPECT_EQ(history.AfterOf(2), history.file);
     EXPECT_FALSE(history.VersionOf(3));
     EXPECT_EQ(Names(), (std::set<std::string>{"index", "awa.1", "awa.2"}));
+}
+
+TEST_F(ScaleHistoryTest, TheVersionKeptIsTheOldFileItselfWhereLinksArePossible) {
+    WriteBytes(Scale(), kFirst);
+    const fs::path other = Scale().parent_path() / "other";
+    std::error_code error;
+    fs::create_hard_link(Scale(), other, error);
+    if (error) GTEST_SKIP() << "this file system has no hard links: versions are copies here";
+    ASSERT_FALSE(Change(kSecond, "set"));
+    // No copy was made: the old bytes lie once on the disk, under both names.
+    EXPECT_TRUE(fs::equivalent(Folder() / "awa.1", other));
+    EXPECT_FALSE(fs::equivalent(Scale(), other));
 }
 
 TEST_F(ScaleHistoryTest, TheLimitsDropTheOldestAndNeverTheVersionJustKept) {
@@ -237,6 +250,37 @@ TEST_F(ScaleHistoryTest, AReadOnlyHistoryRefusesTheChange) {
     EXPECT_EQ(ReadBytes(Scale()), kSecond);
     EXPECT_EQ(ReadHistory(Scale()).entries.size(), 1U);
     fs::permissions(Folder(), fs::perms::owner_all);
+}
+
+TEST_F(ScaleHistoryTest, AHistoryOnAnotherDeviceKeepsCopies) {
+    // The history folder a link to a folder in memory, where no hard link can reach.
+    std::error_code error;
+    const fs::path memory = fs::path("/dev/shm") / ("nuvaro-history-" + std::to_string(::getpid()));
+    if (!fs::create_directory(memory, error) ||
+        fs::status(memory).type() != fs::file_type::directory) {
+        GTEST_SKIP() << "no /dev/shm here";
+    }
+    struct stat place {};
+    struct stat there {};
+    ::stat(Scale().parent_path().c_str(), &place);
+    ::stat(memory.c_str(), &there);
+    if (place.st_dev == there.st_dev) {
+        fs::remove_all(memory);
+        GTEST_SKIP() << "/dev/shm lies on the device of the temporary folder";
+    }
+    fs::create_directory_symlink(memory, Folder());
+    WriteBytes(Scale(), kFirst);
+    const bool changed = !Change(kSecond, "set") && !Change(kFirst, "set");
+    const History history = ReadHistory(Scale());
+    const std::string first = ReadBytes(memory / "awa.1");
+    const std::string second = ReadBytes(memory / "awa.2");
+    const auto names = Names();
+    fs::remove_all(memory);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(first, kFirst);
+    EXPECT_EQ(second, kSecond);
+    EXPECT_EQ(history.entries.size(), 2U);
+    EXPECT_EQ(names, (std::set<std::string>{"index", "awa.1", "awa.2"}));
 }
 
 TEST_F(ScaleHistoryTest, TheHistoryOfALinkedFileLiesBesideTheFileItPointsAt) {
