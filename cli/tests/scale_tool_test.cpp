@@ -494,6 +494,14 @@ TEST_F(ScaleToolTest, AWriteFailureIsReportedAsOne) {
               "/dev/full: error: writing failed (no room left, or the device refused it)");
 }
 
+// Run in the tool's process: a user without rights where the test is root.
+void AsUser() {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(126);
+    }
+}
+
 TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
     std::vector<std::string> rows(50, kRow);
     WriteBytes(folder() / "in.csv", Csv(rows));
@@ -506,14 +514,8 @@ TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
     std::filesystem::permissions(
         locked, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
                     std::filesystem::perms::others_write | std::filesystem::perms::others_exec);
-    const auto asUser = [] {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(126);
-        }
-    };
     const ToolRun refused =
-        Finish(Start({"from-csv", "in.csv", "-o", "locked/awa"}, "C.UTF-8", asUser));
+        Finish(Start({"from-csv", "in.csv", "-o", "locked/awa"}, "C.UTF-8", AsUser));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
               "locked/awa: error: you may not read or write in the folder " + locked.string());
@@ -950,15 +952,9 @@ TEST_F(ScaleToolTest, AHistoryThatMayNotBeWrittenRefusesAndChangesNothing) {
     std::filesystem::permissions(
         history, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    const auto asUser = [] {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(126);
-        }
-    };
     const ToolRun refused =
         Finish(Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "160"},
-                     "C.UTF-8", asUser));
+                     "C.UTF-8", AsUser));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
               "awa: error: the version it replaces could not be kept in its history in the "
@@ -968,7 +964,7 @@ TEST_F(ScaleToolTest, AHistoryThatMayNotBeWrittenRefusesAndChangesNothing) {
                   "nothing changed\n"
                   "to change it without keeping the version it replaces, add --no-history\n");
     WriteBytes(folder() / "in.csv", Csv({kRow}));
-    EXPECT_EQ(Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", asUser)).status, 1);
+    EXPECT_EQ(Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", AsUser)).status, 1);
     EXPECT_EQ(ReadBytes(Scale()), kept);
     EXPECT_EQ(ReadBytes(history / "index"), index);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);
@@ -976,7 +972,7 @@ TEST_F(ScaleToolTest, AHistoryThatMayNotBeWrittenRefusesAndChangesNothing) {
     // Asked to, it goes on without.
     const ToolRun without = Finish(Start({"set", "awa", "--job", "1", "--level", "1", "--degree",
                                           "1", "--base", "160", "--no-history"},
-                                         "C.UTF-8", asUser));
+                                         "C.UTF-8", AsUser));
     EXPECT_EQ(without.status, 0) << without.err;
     EXPECT_NE(ReadBytes(Scale()), kept);
     EXPECT_EQ(ReadBytes(history / "index"), index);
@@ -1045,6 +1041,7 @@ TEST_F(ScaleToolTest, KilledWritersLeaveTheFileAndItsHistoryTrue) {
     int cutOffInHistory = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         std::vector<std::pair<long long, Process>> runs;
+        runs.reserve(files.size());
         const auto begun = std::chrono::steady_clock::now();
         for (const auto& file : files) runs.emplace_back(delay(draw), Start(command(kill, file)));
         std::sort(runs.begin(), runs.end(),
