@@ -50,6 +50,11 @@ std::string EntryText(const HistoryEntry& entry) {
            Printable(entry.command);
 }
 
+// A path in UTF-8, whatever letters it holds.
+std::string NameOf(const std::filesystem::path& path) {
+    return Utf8(QString::fromStdU16String(path.u16string()));
+}
+
 std::string NoVersionText(const Tool& tool) {
     return RewriteRefusalText({.fault = RewriteFault::NoSuchVersion}, "", tool.language);
 }
@@ -57,7 +62,7 @@ std::string NoVersionText(const Tool& tool) {
 std::optional<History> Read(const Tool& tool, const QString& file) {
     History history = ReadHistory(PathOf(file));
     if (!history.fault) return history;
-    const std::string folder = HistoryFolderOf(history.file).string();
+    const std::string folder = NameOf(HistoryFolderOf(history.file));
     tool.Fault(
         Utf8(file), 0,
         *history.fault == HistoryFault::Damaged
@@ -87,8 +92,8 @@ int Show(const Invocation& invocation, const History& history, std::uint64_t num
                      "the file changed after this change without the history (in the program's "
                      "window, or by hand); the report compares with what it became")));
     }
-    const std::string afterName = *after == history.file ? Utf8(file) : after->string();
-    const Compared compared = CompareScaleFiles(tool, {*version, version->string()},
+    const std::string afterName = *after == history.file ? Utf8(file) : NameOf(*after);
+    const Compared compared = CompareScaleFiles(tool, {*version, NameOf(*version)},
                                                 {*after, afterName}, csv, invocation.output);
     return compared == Compared::Faulty ? kFaults : kDone;
 }

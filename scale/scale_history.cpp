@@ -37,21 +37,32 @@ constexpr std::size_t kEntryFields = 13;
 
 fs::path Named(const fs::path& folder, std::string_view name) { return folder / fs::path(name); }
 
+// Names are joined as paths: a file's name may hold letters no 8-bit code page has.
+fs::path WithSuffix(fs::path name, const std::string& suffix) {
+    name += suffix;
+    return name;
+}
+
 fs::path VersionFile(const fs::path& file, std::uint64_t number) {
-    return HistoryFolderOf(file) / (file.filename().string() + "." + std::to_string(number));
+    return HistoryFolderOf(file) / WithSuffix(file.filename(), "." + std::to_string(number));
 }
 
 // The number of a version file's name, none for any other name.
 std::optional<std::uint64_t> VersionNumberOf(const fs::path& file, const fs::path& name) {
-    const std::string prefix = file.filename().string() + ".";
-    const std::string text = name.filename().string();
+    const auto prefix = WithSuffix(file.filename(), ".").native();
+    const auto text = name.filename().native();
     if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0) {
         return std::nullopt;
     }
+    std::string digits;
+    for (std::size_t i = prefix.size(); i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        digits += static_cast<char>(text[i]);
+    }
     std::uint64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, fault] = std::from_chars(text.data() + prefix.size(), end, number);
-    if (fault != std::errc{} || stop != end) return std::nullopt;
+    const auto [stop, fault] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (fault != std::errc{}) return std::nullopt;
     return number;
 }
 
@@ -215,7 +226,7 @@ std::variant<Entries, HistoryFault> ReadIndex(const fs::path& folder) {
 // Writes `bytes` as the file `name` of the folder in one step: whole or not at all.
 bool WriteWhole(const fs::path& folder, std::string_view name, std::string_view bytes) {
     const fs::path target = Named(folder, name);
-    const fs::path staged = target.string() + std::string(kNewSuffix);
+    const fs::path staged = WithSuffix(target, std::string(kNewSuffix));
     std::error_code error;
     fs::remove(staged, error);
     FilePtr output = CreateFileLike(staged, {});
@@ -242,7 +253,7 @@ bool CopyVersion(const fs::path& file, const fs::path& version) {
     auto opened = OpenRegularFile(file);
     if (!std::holds_alternative<FilePtr>(opened)) return false;
     const FilePtr input = std::move(std::get<FilePtr>(opened));
-    const fs::path staged = version.string() + std::string(kNewSuffix);
+    const fs::path staged = WithSuffix(version, std::string(kNewSuffix));
     std::error_code error;
     fs::remove(staged, error);
     FilePtr output = CreateFileLike(staged, file);
@@ -368,9 +379,7 @@ std::optional<Fingerprint> FingerprintOf(const fs::path& file) {
     return print;
 }
 
-fs::path HistoryFolderOf(const fs::path& file) {
-    return file.parent_path() / (file.filename().string() + ".history");
-}
+fs::path HistoryFolderOf(const fs::path& file) { return WithSuffix(file, ".history"); }
 
 std::optional<fs::path> History::VersionOf(std::uint64_t number) const {
     if (!Listed(entries, number)) return std::nullopt;

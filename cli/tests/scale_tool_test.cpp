@@ -994,8 +994,8 @@ TEST_F(ScaleToolTest, KilledWritersLeaveTheFileAndItsHistoryTrue) {
     // The base of degree 1 changed.
     const std::string changed = Record("1", "1", "1", "150", "90") +
                                 scale.substr(Record("1", "1", "1", "100", "90").size());
-    constexpr int kFolders = 6;
-    constexpr int kKills = 50;  // in each folder
+    constexpr int kFolders = 10;
+    constexpr int kKills = 30;  // in each folder
     std::vector<std::filesystem::path> files;
     for (int i = 0; i < kFolders; ++i) {
         const auto place = folder() / ("k" + std::to_string(i));
