@@ -46,9 +46,10 @@ class ScaleHistoryTest : public ::testing::Test {
     fs::path Scale() const { return m_folder.path() / "awa"; }
     fs::path Folder() const { return m_folder.path() / "awa.history"; }
     // The file's contents replaced by `bytes`, the change kept as the command `command`.
-    std::optional<RewriteError> Write(const std::string& bytes, ReplaceHook& hook) const {
+    std::optional<RewriteError> Write(const std::string& bytes, ReplaceHook& hook,
+                                      const fs::path& file = {}) const {
         return ReplaceFileBytes(
-            Scale(),
+            file.empty() ? Scale() : file,
             [&](const std::function<bool(std::string_view)>& write) -> std::optional<RewriteError> {
                 if (!write(bytes)) return RewriteRefusal{};
                 return std::nullopt;
@@ -295,6 +296,19 @@ TEST_F(ScaleHistoryTest, TheHistoryOfALinkedFileLiesBesideTheFileItPointsAt) {
     EXPECT_EQ(ReadHistory(Scale()).entries.size(), 1U);
 }
 #endif
+
+TEST_F(ScaleHistoryTest, AFileWithAnArabicNameInAnArabicFolderHasItsHistory) {
+    const fs::path folder = Scale().parent_path() / fs::path(u8"سلم الرواتب");
+    fs::create_directory(folder);
+    const fs::path file = folder / fs::path(u8"سلم");
+    WriteBytes(file, kFirst);
+    HistoryKeeper keeper("set", "amal");
+    ASSERT_FALSE(Write(kSecond, keeper, file));
+    const History history = ReadHistory(file);
+    ASSERT_EQ(history.entries.size(), 1U);
+    EXPECT_EQ(*history.VersionOf(1), folder / fs::path(u8"سلم.history") / fs::path(u8"سلم.1"));
+    EXPECT_EQ(ReadBytes(*history.VersionOf(1)), kFirst);
+}
 
 TEST_F(ScaleHistoryTest, TheWindowsRewriteKeepsNoHistory) {
     WriteBytes(Scale(), kFirst);

@@ -83,5 +83,24 @@ TEST(OpenForWritingTest, MakesOrEmptiesAFileWhateverItsName) {
     EXPECT_EQ(ReadBytes(file), "x\n");
 }
 
+TEST(LinkFileTest, GivesAFileASecondNameAndNeverTakesOneInUse) {
+    const TempFolder temp;
+    const fs::path folder = ArabicFolder(temp);
+    const fs::path file = folder / fs::path(u8"سلم");
+    WriteBytes(file, "old");
+    WriteBytes(folder / "taken", "keep");
+    ASSERT_TRUE(LinkFile(file, folder / "second"));
+    EXPECT_TRUE(fs::equivalent(file, folder / "second"));
+    EXPECT_FALSE(LinkFile(file, folder / "taken"));
+    EXPECT_EQ(ReadBytes(folder / "taken"), "keep");
+    EXPECT_FALSE(LinkFile(folder / "none", folder / "third"));
+}
+
+TEST(CurrentUserNameTest, NamesTheUserInPrintableText) {
+    const std::string name = CurrentUserName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name.find_first_of("\t\r\n"), std::string::npos) << name;
+}
+
 }  // namespace
 }  // namespace nuvaro
