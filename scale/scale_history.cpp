@@ -314,19 +314,34 @@ std::variant<Entries, HistoryFault> Recover(const fs::path& file, const HistoryL
     std::error_code error;
     bool changed = false;
     Entries dropped;
+    std::vector<fs::path> names;  // what the folder holds
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path());
+    }
     const fs::path pending = Named(folder, kPendingName);
     const bool hasPending = fs::exists(fs::symlink_status(pending, error));
+    std::optional<HistoryEntry> cutOff;  // the entry of a change cut off
     if (hasPending) {
         const auto bytes = ReadWhole(pending);
-        const auto entry = bytes && !bytes->empty() && bytes->back() == '\n'
-                               ? ParseEntry(std::string_view(*bytes).substr(0, bytes->size() - 1))
-                               : std::nullopt;
+        if (bytes && !bytes->empty() && bytes->back() == '\n') {
+            cutOff = ParseEntry(std::string_view(*bytes).substr(0, bytes->size() - 1));
+        }
+    }
+    // Only the first change can be cut off before there is an index: versions without one,
+    // but that change's, are an index lost, and are never taken for leftovers.
+    if (!fs::exists(Named(folder, kIndexName), error)) {
+        for (const fs::path& name : names) {
+            const auto number = VersionNumberOf(file, name);
+            if (number && (!cutOff || *number != cutOff->number)) return HistoryFault::Damaged;
+        }
+    }
+    if (cutOff) {
         // The change went through where the file is the one it left.
-        if (entry && !Listed(entries, entry->number) &&
-            (entries.empty() || entry->number > entries.back().number) &&
-            fs::exists(VersionFile(file, entry->number), error) &&
-            FingerprintOf(file) == entry->after) {
-            entries.push_back(*entry);
+        if (!Listed(entries, cutOff->number) &&
+            (entries.empty() || cutOff->number > entries.back().number) &&
+            fs::exists(VersionFile(file, cutOff->number), error) &&
+            FingerprintOf(file) == cutOff->after) {
+            entries.push_back(*cutOff);
             dropped = DropBeyond(entries, limits);
             changed = true;
         }
@@ -343,8 +358,7 @@ std::variant<Entries, HistoryFault> Recover(const fs::path& file, const HistoryL
     fs::remove(pending, error);
     RemoveVersions(file, dropped);
     // Versions without an entry, and files cut off while being written.
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path& name = it->path();
+    for (const fs::path& name : names) {
         const auto number = VersionNumberOf(file, name);
         const bool unfinished = name.extension() == fs::path(kNewSuffix);
         if ((number && !Listed(entries, *number)) || unfinished) {

@@ -866,6 +866,14 @@ TEST_F(ScaleToolTest, EachChangeIsKeptListedShownAndUndone) {
               "levels touched: 1; records removed: 1; records changed: 1");
     EXPECT_EQ(Tool({"from-csv", "in.csv", "-o", "awa", "--no-history"}).status, 0);
     EXPECT_EQ(Columns(Tool({"history", "awa"}).out).size(), 6U);
+    // A change made without the history since (in the window, or by hand) is told of.
+    WriteBytes(Scale(), first);
+    const ToolRun outside = Tool({"history", "awa", "--show", "6"});
+    EXPECT_EQ(outside.status, 0);
+    EXPECT_EQ(outside.err,
+              "awa: warning: the file changed after this change without the history "
+              "(in the program's window, or by hand); the report compares with what "
+              "it became\n");
     // A new file has no version before it.
     EXPECT_EQ(Tool({"from-csv", "in.csv", "-o", "new"}).status, 0);
     EXPECT_EQ(Tool({"history", "new"}).out, "new: no change of it is kept\n");
@@ -1031,13 +1039,16 @@ TEST_F(ScaleToolTest, KilledWritersLeaveTheFileAndItsHistoryTrue) {
             }
         }
     };
-    // How long one run takes, to kill from at once to a little after its end.
+    // How long runs in every folder at once take, to kill from at once to a little after.
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(Tool(command(0, files[0])).status, 0);
+    std::vector<Process> whole;
+    whole.reserve(files.size());
+    for (const auto& file : files) whole.push_back(Start(command(0, file)));
+    for (Process& run : whole) ASSERT_EQ(Finish(run).status, 0);
     const auto runtime = std::chrono::steady_clock::now() - started;
     std::mt19937 draw(20261225);
     std::uniform_int_distribution<long long> delay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(runtime).count() * 3 / 2);
+        0, std::chrono::duration_cast<std::chrono::microseconds>(runtime).count() * 6 / 5);
     int cutOffInHistory = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         std::vector<std::pair<long long, Process>> runs;

@@ -237,6 +237,13 @@ TEST_F(ScaleHistoryTest, AHistoryThatCannotBeWrittenChangesNothing) {
     EXPECT_EQ(ReadBytes(Scale()), kSecond);
     EXPECT_EQ(ReadHistory(Scale()).fault, HistoryFault::Damaged);
     EXPECT_EQ(std::distance(fs::directory_iterator(Scale().parent_path()), {}), 2);
+
+    // Versions whose index was lost are no leftovers to take away.
+    fs::remove(Folder() / "index");
+    EXPECT_EQ(Change(kFirst, "set"),
+              RewriteError(RewriteRefusal{.fault = RewriteFault::HistoryDamaged}));
+    EXPECT_EQ(ReadHistory(Scale()).fault, HistoryFault::Damaged);
+    EXPECT_EQ(Names(), std::set<std::string>{"awa.1"});
 }
 
 #ifndef _WIN32
