@@ -185,7 +185,7 @@ int Diff(const Invocation& invocation) {
                                                   : std::optional<RewriteError>(RewriteRefusal{
                                                         .fault = RewriteFault::CannotWrite});
         });
-        if (!Written(tool, output, written)) return kFaults;
+        if (const int status = Written(tool, output, written); status != kDone) return status;
         SayCount(tool, output, summary);
     } else {
         PrintDiff(tool, diff);

@@ -12,7 +12,6 @@ int FromCsv(const Invocation& invocation) {
     if (output.isEmpty()) {
         return tool.Refuse(tool.Say("from-csv يحتاج -o FILE", "from-csv needs -o FILE"), kWrongUse);
     }
-    if (SameFile(PathOf(csv), PathOf(output))) return RefuseSameFile(tool, output);
     const CsvReadResult read = ReadScaleCsv(PathOf(csv));
     const std::string name = Utf8(csv);
     for (const CsvProblem& problem : read.problems) {

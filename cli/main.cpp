@@ -62,15 +62,7 @@ void AddOptions(QCommandLineParser& parser) {
     }
 }
 
-int RunTool(int argc, char* argv[]) {
-    PrepareStandardStreams();
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("nuvaro-scale"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(NUVARO_VERSION));
-    Tool tool;
-    if (QLocale::system().language() == QLocale::Arabic) tool.language = Language::Arabic;
-
-    QCommandLineParser parser;
+int RunCommand(const Tool& tool, QCommandLineParser& parser) {
     parser.setApplicationDescription(QString::fromStdString(CommandList(tool)));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -81,7 +73,10 @@ int RunTool(int argc, char* argv[]) {
         return tool.Refuse(parser.errorText().toStdString(), kWrongUse);
     }
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp(kDone);
-    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+    if (parser.isSet(QStringLiteral("version"))) {
+        tool.Out("nuvaro-scale " NUVARO_VERSION);
+        return kDone;
+    }
     QStringList arguments = parser.positionalArguments();
     const QString name = arguments.value(0);
     const Command* command = FindCommand(name);
@@ -97,10 +92,26 @@ int RunTool(int argc, char* argv[]) {
                            kWrongUse);
     }
     arguments.removeFirst();
-    return command->run({.tool = tool,
-                         .parser = parser,
-                         .files = arguments,
-                         .output = parser.value(QStringLiteral("output"))});
+    const QString output = parser.value(QStringLiteral("output"));
+    // No command writes over what it reads, by any name or link.
+    for (const QString& file : arguments) {
+        if (!output.isEmpty() && SameFile(PathOf(file), PathOf(output))) {
+            return RefuseSameFile(tool, output);
+        }
+    }
+    return command->run({.tool = tool, .parser = parser, .files = arguments, .output = output});
+}
+
+int RunTool(int argc, char* argv[]) {
+    PrepareStandardStreams();
+    IgnoreFileSizeLimitSignal();
+    const QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("nuvaro-scale"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NUVARO_VERSION));
+    Tool tool;
+    if (QLocale::system().language() == QLocale::Arabic) tool.language = Language::Arabic;
+    QCommandLineParser parser;
+    return EndStandardStreams(tool, RunCommand(tool, parser));
 }
 
 }  // namespace

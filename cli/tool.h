@@ -25,6 +25,8 @@ constexpr int kWrongUse = 2;
 /// @brief The tool's voice: its language, and where its words and faults go.
 struct Tool {
     Language language = Language::English;
+    // A failed write to standard output was told already.
+    mutable bool outputFaultTold = false;
 
     std::string Say(const char* arabic, const char* english) const {
         return language == Language::Arabic ? arabic : english;
@@ -43,6 +45,8 @@ struct Tool {
         Err(Located(file, line, false, text));
         return kFaults;
     }
+    // That a stream, a device or a pipe, took less than was written to it.
+    void WritingFailed(const std::string& stream) const;
     // A fault of a file the tool was writing, and that nothing was written.
     int WriteFault(const std::string& file, const std::filesystem::path& path,
                    const RewriteError& error, const char* arabicOutcome,
@@ -66,14 +70,21 @@ using RowProducer = std::function<std::optional<RewriteError>(const RowWriter& w
 struct Output {
     std::optional<RewriteError> error;
     bool streamed = false;  // to standard output, a device or a pipe
+    // The output is a scale file of this many records, which a CSV does not replace.
+    std::size_t scaleRecords = 0;
 };
 
-// Writes the rows to the file -o names, through a new file beside it; to a device or a pipe
-// as it is; or to standard output without -o.
+// Writes the CSV rows to the file -o names, through a new file beside it; to a device or a
+// pipe as it is; or to standard output without -o. A file that reads as a scale file is
+// left as it is.
 Output WriteOutput(const QString& output, const RowProducer& produce);
 
-// Says what went wrong with the output, or answers true.
-bool Written(const Tool& tool, const QString& output, const Output& result);
+// Says what went wrong with the output: the exit status, kDone where all went well.
+int Written(const Tool& tool, const QString& output, const Output& result);
+
+// Flushes and closes standard output and error once the command is done; a write that failed
+// there makes a status of kDone kFaults, and is told where standard error still takes it.
+int EndStandardStreams(const Tool& tool, int status);
 
 // Standard output holds the CSV without -o: the count then goes with the messages.
 void SayCount(const Tool& tool, const QString& output, const std::string& count);
