@@ -186,7 +186,7 @@ int Diff(const Invocation& invocation) {
                                                         .fault = RewriteFault::CannotWrite});
         });
         if (const int status = Written(tool, output, written); status != kDone) return status;
-        SayCount(tool, output, summary);
+        SayWritten(tool, output, summary);
     } else {
         PrintDiff(tool, diff);
         tool.Out(summary);

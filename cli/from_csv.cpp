@@ -1,4 +1,6 @@
 // from-csv IN.csv -o FILE: a scale file from a spreadsheet, once every row is sound.
+#include <variant>
+
 #include "cli/commands.h"
 #include "scale/scale_csv.h"
 
@@ -27,7 +29,11 @@ int FromCsv(const Invocation& invocation) {
         return tool.WriteFault(Utf8(output), PathOf(output), *error, "لم يكتب شيء",
                                "nothing was written");
     }
-    tool.Out(tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(read.records.size()));
+    SayWritten(tool, output, RecordsDone(tool, read.records.size(), "كتب", "written"));
+    // What check would say of the new file; its decimal commas were told by their rows.
+    TellWarnings(tool, output, [](const Finding& warning) {
+        return !std::holds_alternative<finding::DecimalComma>(warning.what);
+    });
     return kDone;
 }
 
