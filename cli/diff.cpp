@@ -200,7 +200,7 @@ const Command& DiffCommand() {
     static const Command command{
         .name = "diff",
         .files = 2,
-        .usage = {"OLD NEW [--csv [-o OUT]]", "OLD NEW [--csv [-o OUT]]"},
+        .usage = {"قديم جديد [--csv [-o ناتج]]", "OLD NEW [--csv [-o OUT]]"},
         .summary = {"يذكر ما تغير من سجلات بين ملفين",
                     "reports the records that differ between two files"},
         .options = {{.name = "csv",

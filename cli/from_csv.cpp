@@ -43,7 +43,7 @@ const Command& FromCsvCommand() {
     static const Command command{
         .name = "from-csv",
         .files = 1,
-        .usage = {"IN.csv -o FILE", "IN.csv -o FILE"},
+        .usage = {"مدخل.csv -o ملف", "IN.csv -o FILE"},
         .summary = {"يكتب ملف بيانات من CSV بعد فحص كل صف",
                     "writes a scale file from CSV once every row is sound"},
         .options = {},

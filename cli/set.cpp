@@ -93,13 +93,15 @@ std::vector<OptionSpec> SetOptions() {
 }  // namespace
 
 const Command& SetCommand() {
-    static const Command command{.name = "set",
-                                 .files = 1,
-                                 .usage = {"FILE --job J --level L --degree D [--base X] …",
-                                           "FILE --job J --level L --degree D [--base X] ..."},
-                                 .summary = {"يعدل السجلات", "changes records"},
-                                 .options = SetOptions(),
-                                 .run = Set};
+    static const Command command{
+        .name = "set",
+        .files = 1,
+        .usage = {"ملف --job عمل --level مستوى --degree درجة [--base قيمة] …",
+                  "FILE --job J --level L --degree D [--base X] ..."},
+        .summary = {"يعطي سجلات العمل والمستوى والدرجة قيما جديدة",
+                    "gives the records of a job, level and degree new values"},
+        .options = SetOptions(),
+        .run = Set};
     return command;
 }
 

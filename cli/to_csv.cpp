@@ -39,7 +39,7 @@ const Command& ToCsvCommand() {
     static const Command command{
         .name = "to-csv",
         .files = 1,
-        .usage = {"FILE [-o OUT]", "FILE [-o OUT]"},
+        .usage = {"ملف [-o ناتج]", "FILE [-o OUT]"},
         .summary = {"يحوله إلى CSV لبرامج الجداول", "writes it as CSV for spreadsheets"},
         .options = {},
         .run = ToCsv};

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #endif
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "scale/field.h"
@@ -668,6 +671,7 @@ TEST_F(ScaleToolTest, EveryCommandTellsAWriteItsStreamsDidNotTake) {
         {"from-csv", "in.csv", "-o", "new"},
         {"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--increment", "1"},
         {"--version"},
+        {"--help"},
     };
     const auto fullOutput = [] {
         if (!std::freopen("/dev/full", "w", stdout)) ::_exit(126);
@@ -862,6 +866,56 @@ TEST_F(ScaleToolTest, WrongUseExitsWithTwoAndHelpAndVersionWithZero) {
     }
     EXPECT_NE(Tool({"--help"}).out.find("check FILE"), std::string::npos);
     EXPECT_EQ(Tool({"--version"}).out, "nuvaro-scale 4.0\n");
+}
+
+// The help in one language: every option and command in both, no word of the other.
+TEST_F(ScaleToolTest, TheHelpIsWhollyInTheLanguageOfTheLocale) {
+    const ToolRun english = Tool({"--help"});
+    const ToolRun arabic = Tool({"-h"}, "ar_SA.UTF-8");
+    ASSERT_EQ(english.status, 0);
+    ASSERT_EQ(arabic.status, 0);
+    if (arabic.out == english.out) GTEST_SKIP() << "no Arabic locale (ar_SA.UTF-8) here";
+    EXPECT_TRUE(std::all_of(english.out.begin(), english.out.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << english.out;
+    EXPECT_TRUE(english.out.starts_with("Usage: nuvaro-scale COMMAND"));
+    EXPECT_TRUE(arabic.out.starts_with("الاستعمال: nuvaro-scale"));
+    // The words an Arabic help may hold that are no Arabic: what the user types, and the
+    // names of the file and its form.
+    const auto latinWords = [](const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : text + " ") {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
+                word += c;
+            } else if (std::any_of(word.begin(), word.end(), [](char w) {
+                           return std::isalnum(static_cast<unsigned char>(w));
+                       })) {
+                words.push_back(std::exchange(word, ""));
+            } else {
+                word.clear();
+            }
+        }
+        return words;
+    };
+    std::vector<std::string> typed;  // the commands and options of the English help
+    for (const std::string& word : latinWords(english.out)) {
+        if (word.starts_with("-") ||
+            std::string(" check to-csv from-csv set show diff ").find(" " + word + " ") !=
+                std::string::npos) {
+            typed.push_back(word);
+        }
+    }
+    for (const std::string& word : latinWords(arabic.out)) {
+        EXPECT_TRUE(std::find(typed.begin(), typed.end(), word) != typed.end() ||
+                    word == "nuvaro-scale" || word == "awa" || word == "CSV" || word == ".csv")
+            << word;
+    }
+    for (const std::string& word : typed) {
+        EXPECT_NE(arabic.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(english.out.find("help-all"), std::string::npos);
+    EXPECT_EQ(Tool({"--help-all"}).status, 2);
 }
 
 TEST_F(ScaleToolTest, DiffReportsRecordsRemovedAddedAndChangedByLevel) {
