@@ -148,27 +148,30 @@ int RunCommand(const Tool& tool, QCommandLineParser& parser) {
     return command->run({.tool = tool, .parser = parser, .files = arguments, .output = output});
 }
 
-int RunTool(int argc, char* argv[]) {
+// Runs the command the arguments name, in the language of the locale, which `tool` keeps.
+int RunTool(int argc, char* argv[], Tool& tool) {
     PrepareStandardStreams();
     IgnoreFileSizeLimitSignal();
     const QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuvaro-scale"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NUVARO_VERSION));
-    Tool tool;
     if (QLocale::system().language() == QLocale::Arabic) tool.language = Language::Arabic;
     QCommandLineParser parser;
-    return EndStandardStreams(tool, RunCommand(tool, parser));
+    return RunCommand(tool, parser);
 }
 
 }  // namespace
 }  // namespace nuvaro::cli
 
 int main(int argc, char* argv[]) {
+    nuvaro::cli::Tool tool;
+    int status = nuvaro::cli::kFaults;
     // A failure no rule foresaw (memory, the file system) ends the tool with its words.
     try {
-        return nuvaro::cli::RunTool(argc, argv);
+        status = nuvaro::cli::RunTool(argc, argv, tool);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "nuvaro-scale: %s\n", failure.what());
-        return 1;
     }
+    // Last, once nothing else may write to them.
+    return nuvaro::cli::EndStandardStreams(tool, status);
 }
