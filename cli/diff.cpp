@@ -144,8 +144,8 @@ std::vector<std::vector<std::string>> DiffTable(const Tool& tool, const ScaleDif
 
 }  // namespace
 
-Compared CompareScaleFiles(const Tool& tool, const ComparedFile& oldFile,
-                           const ComparedFile& newFile, bool csv, const QString& output) {
+Comparison CompareScaleFiles(const Tool& tool, const ComparedFile& oldFile,
+                             const ComparedFile& newFile, bool csv, const QString& output) {
     // A faulty file is not compared: its faults are told as check tells them.
     bool faulty = false;
     for (const ComparedFile* file : {&oldFile, &newFile}) {
@@ -159,13 +159,13 @@ Compared CompareScaleFiles(const Tool& tool, const ComparedFile& oldFile,
     if (faulty) {
         tool.Err(tool.Say("لم يقارن الملفان لأن فيهما أخطاء (انظر check)",
                           "the files were not compared: they have faults (see check)"));
-        return Compared::Faulty;
+        return {.status = kFaults, .reported = false};
     }
     const auto result = DiffScaleFiles(oldFile.path, newFile.path);
     if (const auto* fault = std::get_if<DiffFault>(&result)) {
         tool.Fault(fault->inNewFile ? newFile.name : oldFile.name, fault->error.line,
                    ScanFaultText(fault->error, tool.language));
-        return Compared::Faulty;
+        return {.status = kFaults, .reported = false};
     }
     const ScaleDiff& diff = std::get<ScaleDiff>(result);
     const std::string summary =
@@ -180,13 +180,15 @@ Compared CompareScaleFiles(const Tool& tool, const ComparedFile& oldFile,
                                                   : std::optional<RewriteError>(RewriteRefusal{
                                                         .fault = RewriteFault::CannotWrite});
         });
-        if (!Written(tool, output, written)) return Compared::Faulty;
-        SayCount(tool, output, summary);
+        if (const int status = Written(tool, output, written); status != kDone) {
+            return {.status = status, .reported = false};
+        }
+        SayWritten(tool, output, summary);
     } else {
         PrintDiff(tool, diff);
         tool.Out(summary);
     }
-    return diff.Same() ? Compared::Same : Compared::Differ;
+    return {.status = diff.Same() ? kDone : kFaults, .reported = true};
 }
 
 bool RefuseOutputWithoutCsv(const Tool& tool, const Invocation& invocation, const char* command) {
@@ -203,11 +205,10 @@ namespace {
 int Diff(const Invocation& invocation) {
     const Tool& tool = invocation.tool;
     if (RefuseOutputWithoutCsv(tool, invocation, "diff")) return kWrongUse;
-    const Compared compared =
-        CompareScaleFiles(tool, {PathOf(invocation.files[0]), Utf8(invocation.files[0])},
-                          {PathOf(invocation.files[1]), Utf8(invocation.files[1])},
-                          invocation.parser.isSet(QStringLiteral("csv")), invocation.output);
-    return compared == Compared::Same ? kDone : kFaults;
+    return CompareScaleFiles(tool, {PathOf(invocation.files[0]), Utf8(invocation.files[0])},
+                             {PathOf(invocation.files[1]), Utf8(invocation.files[1])},
+                             invocation.parser.isSet(QStringLiteral("csv")), invocation.output)
+        .status;
 }
 
 }  // namespace
@@ -216,7 +217,7 @@ const Command& DiffCommand() {
     static const Command command{
         .name = "diff",
         .files = 2,
-        .usage = {"OLD NEW [--csv [-o OUT]]", "OLD NEW [--csv [-o OUT]]"},
+        .usage = {"قديم جديد [--csv [-o ناتج]]", "OLD NEW [--csv [-o OUT]]"},
         .summary = {"يذكر ما تغير من سجلات بين ملفين",
                     "reports the records that differ between two files"},
         .options = {{.name = "csv",

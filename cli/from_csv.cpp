@@ -1,4 +1,6 @@
 // from-csv IN.csv -o FILE: a scale file from a spreadsheet, once every row is sound.
+#include <variant>
+
 #include "cli/commands.h"
 #include "cli/history_keeping.h"
 #include "scale/scale_csv.h"
@@ -13,7 +15,6 @@ int FromCsv(const Invocation& invocation) {
     if (output.isEmpty()) {
         return tool.Refuse(tool.Say("from-csv يحتاج -o FILE", "from-csv needs -o FILE"), kWrongUse);
     }
-    if (SameFile(PathOf(csv), PathOf(output))) return RefuseSameFile(tool, output);
     const CsvReadResult read = ReadScaleCsv(PathOf(csv));
     const std::string name = Utf8(csv);
     for (const CsvProblem& problem : read.problems) {
@@ -33,8 +34,12 @@ int FromCsv(const Invocation& invocation) {
         keeping->Hint(tool, *error);
         return status;
     }
+    SayWritten(tool, output, RecordsDone(tool, read.records.size(), "كتب", "written"));
     keeping->Tell(tool, Utf8(output));
-    tool.Out(tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(read.records.size()));
+    // What check would say of the new file; its decimal commas were told by their rows.
+    TellWarnings(tool, output, [](const Finding& warning) {
+        return !std::holds_alternative<finding::DecimalComma>(warning.what);
+    });
     return kDone;
 }
 
@@ -44,7 +49,7 @@ const Command& FromCsvCommand() {
     static const Command command{
         .name = "from-csv",
         .files = 1,
-        .usage = {"IN.csv -o FILE", "IN.csv -o FILE"},
+        .usage = {"مدخل.csv -o ملف", "IN.csv -o FILE"},
         .summary = {"يكتب ملف بيانات من CSV بعد فحص كل صف",
                     "writes a scale file from CSV once every row is sound"},
         .options = HistoryOptions(),

@@ -43,11 +43,11 @@ std::string SummaryText(const Tool& tool, const HistoryEntry& entry) {
 }
 
 // Number, local date and time, user and command, TAB-joined.
-std::string EntryText(const HistoryEntry& entry) {
+std::string EntryText(const Tool& tool, const HistoryEntry& entry) {
     const QString when =
         QDateTime::fromSecsSinceEpoch(entry.time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return std::to_string(entry.number) + "\t" + Utf8(when) + "\t" + Printable(entry.user) + "\t" +
-           Printable(entry.command);
+    return std::to_string(entry.number) + "\t" + Utf8(when) + "\t" +
+           tool.Name(Printable(entry.user)) + "\t" + tool.Name(Printable(entry.command));
 }
 
 // A path in UTF-8, whatever letters it holds.
@@ -62,7 +62,7 @@ std::string NoVersionText(const Tool& tool) {
 std::optional<History> Read(const Tool& tool, const QString& file) {
     History history = ReadHistory(PathOf(file));
     if (!history.fault) return history;
-    const std::string folder = NameOf(HistoryFolderOf(history.file));
+    const std::string folder = tool.Name(NameOf(HistoryFolderOf(history.file)));
     tool.Fault(
         Utf8(file), 0,
         *history.fault == HistoryFault::Damaged
@@ -83,7 +83,7 @@ int Show(const Invocation& invocation, const History& history, std::uint64_t num
         *std::find_if(history.entries.begin(), history.entries.end(),
                       [number](const HistoryEntry& kept) { return kept.number == number; });
     const bool csv = invocation.parser.isSet(QStringLiteral("csv"));
-    if (!csv) tool.Out(EntryText(entry));
+    if (!csv) tool.Out(EntryText(tool, entry));
     if (FingerprintOf(*after) != entry.after) {
         tool.Err(tool.Located(
             Utf8(file), 0, true,
@@ -93,9 +93,9 @@ int Show(const Invocation& invocation, const History& history, std::uint64_t num
                      "window, or by hand); the report compares with what it became")));
     }
     const std::string afterName = *after == history.file ? Utf8(file) : NameOf(*after);
-    const Compared compared = CompareScaleFiles(tool, {*version, NameOf(*version)},
-                                                {*after, afterName}, csv, invocation.output);
-    return compared == Compared::Faulty ? kFaults : kDone;
+    const Comparison compared = CompareScaleFiles(tool, {*version, NameOf(*version)},
+                                                  {*after, afterName}, csv, invocation.output);
+    return compared.reported ? kDone : compared.status;
 }
 
 int HistoryOf(const Invocation& invocation) {
@@ -120,11 +120,12 @@ int HistoryOf(const Invocation& invocation) {
     if (!history) return kFaults;
     if (show) return Show(invocation, *history, *number);
     if (history->entries.empty()) {
-        tool.Out(Utf8(file) + tool.Say(": لم يحفظ له تغيير", ": no change of it is kept"));
+        tool.Out(tool.Name(Utf8(file)) +
+                 tool.Say(": لم يحفظ له تغيير", ": no change of it is kept"));
         return kDone;
     }
     for (auto entry = history->entries.rbegin(); entry != history->entries.rend(); ++entry) {
-        tool.Out(EntryText(*entry) + "\t" + SummaryText(tool, *entry));
+        tool.Out(EntryText(tool, *entry) + "\t" + SummaryText(tool, *entry));
     }
     return kDone;
 }
@@ -146,16 +147,15 @@ int Restore(const Invocation& invocation) {
         keeping->Hint(tool, *error);
         return status;
     }
-    keeping->Tell(tool, Utf8(file));
-    std::string said =
-        tool.Say("أعيدت النسخة التي قبل التغيير ", "restored the version before change ") +
-        std::to_string(*number);
+    std::string done = tool.Say("أعيدت النسخة التي قبل التغيير ", "the version before change ") +
+                       std::to_string(*number) + tool.Say("", " restored");
     if (const auto kept = keeping->Kept()) {
-        said +=
-            tool.Say("؛ وحفظ ما حلت محله في التغيير ", "; what it replaced is kept as change ") +
+        done +=
+            tool.Say("، وحفظ ما حلت محله في التغيير ", "; what it replaced is kept as change ") +
             std::to_string(kept->number);
     }
-    tool.Out(said);
+    SayWritten(tool, file, done);
+    keeping->Tell(tool, Utf8(file));
     return kDone;
 }
 
@@ -165,7 +165,7 @@ const Command& HistoryCommand() {
     static const Command command{
         .name = "history",
         .files = 1,
-        .usage = {"FILE [--show N [--csv [-o OUT]]]", "FILE [--show N [--csv [-o OUT]]]"},
+        .usage = {"ملف [--show رقم [--csv [-o ناتج]]]", "FILE [--show N [--csv [-o OUT]]]"},
         .summary = {"يذكر تغييرات الملف المحفوظة، أو ما غيره أحدها",
                     "lists the changes kept of the file, or what one of them changed"},
         .options = {{.name = "show",
@@ -180,8 +180,8 @@ const Command& RestoreCommand() {
     static const Command command{
         .name = "restore",
         .files = 2,
-        .usage = {"FILE N", "FILE N"},
-        .summary = {"يعيد النسخة التي قبل التغيير N، ويحفظ ما حلت محله",
+        .usage = {"ملف رقم", "FILE N"},
+        .summary = {"يعيد النسخة التي قبل التغيير ذي الرقم، ويحفظ ما حلت محله",
                     "puts back the version before change N, keeping what it replaces"},
         .options = HistoryOptions(),
         .run = Restore};

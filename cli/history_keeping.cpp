@@ -57,10 +57,10 @@ std::vector<OptionSpec> HistoryOptions() {
                       "change the file without keeping the version it replaces"}},
             {.name = "history-versions",
              .value = {"عدد", "count"},
-             .help = {"أكثر ما يحفظ من النسخ (100)", "the most versions its history keeps (100)"}},
+             .help = {"أكثر ما يحفظ من النسخ (مئة)", "the most versions its history keeps (100)"}},
             {.name = "history-bytes",
              .value = {"حجم", "size"},
-             .help = {"أكثر ما تشغله النسخ المحفوظة، بالبايت أو K أو M أو G (64M)",
+             .help = {"أكثر ما تشغله النسخ المحفوظة، بالبايت (أربعة وستون ميغابايت)",
                       "the most bytes the versions kept take, or K, M, G (64M)"}}};
 }
 

@@ -13,7 +13,6 @@ int ToCsv(const Invocation& invocation) {
     const QString& file = invocation.files[0];
     const QString& output = invocation.output;
     const auto input = PathOf(file);
-    if (!output.isEmpty() && SameFile(input, PathOf(output))) return RefuseSameFile(tool, output);
     // A fault of the scale file read is told apart from one of the file written.
     std::optional<ScanError> inputFault;
     std::size_t records = 0;
@@ -29,9 +28,8 @@ int ToCsv(const Invocation& invocation) {
         tool.Fault(Utf8(file), inputFault->line, ScanFaultText(*inputFault, tool.language));
         return tool.Refuse(tool.Say("لم يكتب شيء", "nothing was written"), kFaults);
     }
-    if (!Written(tool, output, result)) return kFaults;
-    SayCount(tool, output,
-             tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(records));
+    if (const int status = Written(tool, output, result); status != kDone) return status;
+    SayWritten(tool, output, RecordsDone(tool, records, "كتب", "written"));
     return kDone;
 }
 
@@ -41,7 +39,7 @@ const Command& ToCsvCommand() {
     static const Command command{
         .name = "to-csv",
         .files = 1,
-        .usage = {"FILE [-o OUT]", "FILE [-o OUT]"},
+        .usage = {"ملف [-o ناتج]", "FILE [-o OUT]"},
         .summary = {"يحوله إلى CSV لبرامج الجداول", "writes it as CSV for spreadsheets"},
         .options = {},
         .run = ToCsv};

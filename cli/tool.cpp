@@ -1,11 +1,14 @@
 #include "cli/tool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <variant>
 
+#include "scale/scale_check.h"
 #include "scale/scale_file.h"
 #include "scale/system_calls.h"
+#include "scale/wording.h"
 
 namespace nuvaro::cli {
 
@@ -17,11 +20,22 @@ const std::string& Tool::Say(const Words& words) const {
     return language == Language::Arabic ? words.arabic : words.english;
 }
 
+std::string Tool::Name(const std::string& path) const {
+    return language == Language::Arabic ? "\u2066" + path + "\u2069" : path;
+}
+
 std::string Tool::Located(const std::string& file, std::size_t line, bool warning,
                           const std::string& text) const {
     const std::string where = line > 0 ? std::to_string(line) + ":" : "";
-    return file + ":" + where + " " + (warning ? Say("تنبيه", "warning") : Say("خطأ", "error")) +
-           ": " + text;
+    return Name(file) + ":" + where + " " +
+           (warning ? Say("تنبيه", "warning") : Say("خطأ", "error")) + ": " + text;
+}
+
+void Tool::WritingFailed(const std::string& stream) const {
+    Fault(stream, 0,
+          Say("تعذرت الكتابة (لا مكان لها، أو رفضها الجهاز)",
+              "writing failed (no room left, or the device refused it)"));
+    Err(Say("لم يكتمل ما كتب", "what was written is not whole"));
 }
 
 int Tool::WriteFault(const std::string& file, const std::filesystem::path& path,
@@ -34,7 +48,7 @@ int Tool::WriteFault(const std::string& file, const std::filesystem::path& path,
         const auto folder = std::filesystem::absolute(path, unknown).parent_path();
         Fault(file, 0,
               RewriteRefusalText(std::get<RewriteRefusal>(error),
-                                 Say("المجلد ", "the folder ") + folder.string(), language));
+                                 Say("المجلد ", "the folder ") + Name(folder.string()), language));
     }
     return Refuse(Say(arabicOutcome, englishOutcome), kFaults);
 }
@@ -59,6 +73,12 @@ std::filesystem::path PathOf(const QString& argument) {
 }
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
+
+namespace {
+
+std::string StandardOutput(const Tool& tool) { return tool.Say("الإخراج", "standard output"); }
+
+}  // namespace
 
 bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
     std::error_code error;
@@ -106,6 +126,15 @@ Output WriteOutput(const QString& output, const RowProducer& produce) {
     const bool streamed = output.isEmpty() || (std::filesystem::exists(status) &&
                                                !std::filesystem::is_regular_file(status) &&
                                                !std::filesystem::is_directory(status));
+    if (!streamed && std::filesystem::is_regular_file(status)) {
+        // Whole records whose keys all read: the clerk's scale file, not a report of it.
+        const CheckReport existing = CheckScaleFile(target);
+        const bool keysRead = std::none_of(
+            existing.faults.begin(), existing.faults.end(),
+            [](const Finding& fault) { return std::holds_alternative<finding::Scan>(fault.what); });
+        if (existing.records > 0 && keysRead)
+            return {.error = std::nullopt, .streamed = false, .scaleRecords = existing.records};
+    }
     std::optional<RewriteError> error;
     if (output.isEmpty()) {
         error = toStream(stdout);
@@ -119,26 +148,59 @@ Output WriteOutput(const QString& output, const RowProducer& produce) {
     return {.error = error, .streamed = streamed};
 }
 
-bool Written(const Tool& tool, const QString& output, const Output& result) {
-    if (!result.error) return true;
-    const std::string written =
-        output.isEmpty() ? tool.Say("الإخراج", "standard output") : Utf8(output);
-    if (result.streamed) {
-        tool.Fault(written, 0,
-                   tool.Say("تعذرت الكتابة (لا مكان لها، أو رفضها الجهاز)",
-                            "writing failed (no room left, or the device refused it)"));
-        tool.Err(tool.Say("لم يكتمل ما كتب", "what was written is not whole"));
-        return false;
+int Written(const Tool& tool, const QString& output, const Output& result) {
+    if (result.scaleRecords > 0) {
+        return tool.Refuse(
+            tool.Located(Utf8(output), 0, false,
+                         tool.Say("هذا ملف بيانات فيه ", "this is a scale file of ") +
+                             CountOf(result.scaleRecords, CountedNoun::Record, tool.language) +
+                             tool.Say("، ولا يكتب CSV مكانه؛ لم يكتب شيء",
+                                      "; a CSV does not replace it, and nothing was written")),
+            kWrongUse);
     }
-    tool.WriteFault(written, PathOf(output), *result.error, "لم يكتب شيء", "nothing was written");
-    return false;
+    if (!result.error) return kDone;
+    if (result.streamed) {
+        tool.WritingFailed(output.isEmpty() ? StandardOutput(tool) : Utf8(output));
+        tool.outputFaultTold = tool.outputFaultTold || output.isEmpty();
+        return kFaults;
+    }
+    return tool.WriteFault(Utf8(output), PathOf(output), *result.error, "لم يكتب شيء",
+                           "nothing was written");
 }
 
-void SayCount(const Tool& tool, const QString& output, const std::string& count) {
+int EndStandardStreams(const Tool& tool, int status) {
+    const int failed = status == kDone ? kFaults : status;
+    const bool outWritten = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (std::fclose(stdout) != 0 || !outWritten) {
+        if (!tool.outputFaultTold) tool.WritingFailed(StandardOutput(tool));
+        status = failed;
+    }
+    const bool errWritten = std::fflush(stderr) == 0 && std::ferror(stderr) == 0;
+    return std::fclose(stderr) == 0 && errWritten ? status : failed;
+}
+
+void SayWritten(const Tool& tool, const QString& output, const std::string& done) {
     if (output.isEmpty()) {
-        tool.Err(count);
+        tool.Err(StandardOutput(tool) + ": " + done);
     } else {
-        tool.Out(count);
+        tool.Out(tool.Name(Utf8(output)) + ": " + done);
+    }
+}
+
+std::string RecordsDone(const Tool& tool, std::size_t records, const char* arabicVerb,
+                        const char* englishVerb) {
+    const std::string count = CountOf(records, CountedNoun::Record, tool.language);
+    return tool.language == Language::Arabic ? std::string(arabicVerb) + " " + count
+                                             : count + " " + englishVerb;
+}
+
+void TellWarnings(const Tool& tool, const QString& file,
+                  const std::function<bool(const Finding&)>& concerns) {
+    const CheckReport report = CheckScaleFile(PathOf(file));
+    for (const Finding& warning : report.warnings) {
+        if (!concerns(warning)) continue;
+        tool.Err(
+            tool.Located(Utf8(file), warning.line, true, FindingText(warning.what, tool.language)));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "scale/field.h"
 #include "scale/record_rewrite.h"
+#include "scale/scale_check.h"
 
 namespace nuvaro::cli {
 
@@ -25,6 +26,8 @@ constexpr int kWrongUse = 2;
 /// @brief The tool's voice: its language, and where its words and faults go.
 struct Tool {
     Language language = Language::English;
+    // A failed write to standard output was told already.
+    mutable bool outputFaultTold = false;
 
     std::string Say(const char* arabic, const char* english) const {
         return language == Language::Arabic ? arabic : english;
@@ -36,6 +39,9 @@ struct Tool {
         Err(text);
         return status;
     }
+    // A path or a file name as a message holds it: in Arabic isolated left to right (U+2066 to
+    // U+2069), so that it reads as one piece in the right-to-left sentence.
+    std::string Name(const std::string& path) const;
     // "FILE:LINE: error: TEXT", the line left out where there is none.
     std::string Located(const std::string& file, std::size_t line, bool warning,
                         const std::string& text) const;
@@ -43,6 +49,8 @@ struct Tool {
         Err(Located(file, line, false, text));
         return kFaults;
     }
+    // That a stream, a device or a pipe, took less than was written to it.
+    void WritingFailed(const std::string& stream) const;
     // A fault of a file the tool was writing, and that nothing was written.
     int WriteFault(const std::string& file, const std::filesystem::path& path,
                    const RewriteError& error, const char* arabicOutcome,
@@ -69,17 +77,33 @@ using RowProducer = std::function<std::optional<RewriteError>(const RowWriter& w
 struct Output {
     std::optional<RewriteError> error;
     bool streamed = false;  // to standard output, a device or a pipe
+    // The output is a scale file of this many records, which a CSV does not replace.
+    std::size_t scaleRecords = 0;
 };
 
-// Writes the rows to the file -o names, through a new file beside it; to a device or a pipe
-// as it is; or to standard output without -o.
+// Writes the CSV rows to the file -o names, through a new file beside it; to a device or a
+// pipe as it is; or to standard output without -o. A file that reads as a scale file is
+// left as it is.
 Output WriteOutput(const QString& output, const RowProducer& produce);
 
-// Says what went wrong with the output, or answers true.
-bool Written(const Tool& tool, const QString& output, const Output& result);
+// Says what went wrong with the output: the exit status, kDone where all went well.
+int Written(const Tool& tool, const QString& output, const Output& result);
 
-// Standard output holds the CSV without -o: the count then goes with the messages.
-void SayCount(const Tool& tool, const QString& output, const std::string& count);
+// Flushes and closes standard output and error once the command is done; a write that failed
+// there makes a status of kDone kFaults, and is told where standard error still takes it.
+int EndStandardStreams(const Tool& tool, int status);
+
+// What a writer did, after the name of what it wrote ("awa: 507 records written"); where
+// standard output holds the data (no -o), among the messages on standard error.
+void SayWritten(const Tool& tool, const QString& output, const std::string& done);
+
+// "507 records written", "1 record changed".
+std::string RecordsDone(const Tool& tool, std::size_t records, const char* arabicVerb,
+                        const char* englishVerb);
+
+// The warnings that check gives of the scale file a writer wrote, those `concerns` takes.
+void TellWarnings(const Tool& tool, const QString& file,
+                  const std::function<bool(const Finding&)>& concerns);
 
 /// @brief A text in both of the tool's languages.
 struct Words {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #endif
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -19,11 +19,13 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "scale/field.h"
 #include "scale/scale_history.h"
 #include "scale/system_calls.h"
+#include "tests/support/file_rights.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scale_fixture.h"
 
@@ -122,7 +124,8 @@ TEST_F(ScaleToolTest, CheckSpeaksArabicInAnArabicLocale) {
                         "tools/setup.sh makes one";
     }
     EXPECT_EQ(arabic.status, 1);
-    EXPECT_EQ(arabic.out, Scale().string() + ":14: خطأ: الدرجة ليست رقما\n" +
+    // A path reads left to right as one piece in the Arabic sentence: it is isolated.
+    EXPECT_EQ(arabic.out, "\u2066" + Scale().string() + "\u2069:14: خطأ: الدرجة ليست رقما\n" +
                               "السجلات: 2؛ المستويات: معلم 1؛ الأخطاء: 1؛ التنبيهات: 0\n");
 }
 
@@ -206,7 +209,7 @@ TEST_F(ScaleToolTest, FromCsvTakesSemicolonsAndNoByteOrderMarkAndRefusesFaultyRo
     WriteBytes(folder() / "in.csv", header + "x;y;1;1;2;100;T;G;I;R;90;M;X\r\n");
     const ToolRun sound = Tool({"from-csv", "in.csv", "-o", "awa"});  // names in the folder
     ASSERT_EQ(sound.status, 0) << sound.err;
-    EXPECT_EQ(sound.out, "records written: 1\n");
+    EXPECT_EQ(sound.out, "awa: 1 record written\n");
     EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "2", "100", "90"));
 
     WriteBytes(folder() / "in.csv", header + "x;y;1;1;2;100;T;G;I;R;90;M\r\n" +  // 12 values
@@ -233,7 +236,7 @@ TEST_F(ScaleToolTest, SetChangesEveryMatchAndNothingWithoutOne) {
     const ToolRun set = Tool({"set", Scale().string(), "--job", "1", "--level", "1", "--degree",
                               "1", "--base", "150", "--external-mandate", "خ"});
     ASSERT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(set.out, "records changed: 2\n");
+    EXPECT_EQ(set.out, Scale().string() + ": 2 records changed\n");
     const std::string changed =
         RecordLines({"1", "1", "1", "150", "T", "G", "I", "R", "90", "M", "\xCE"});
     EXPECT_EQ(ReadBytes(Scale()), changed + other + changed);
@@ -270,7 +273,7 @@ TEST_F(ScaleToolTest, EveryCommandWorksOnTheFileItIsGivenWhateverItsName) {
     const ToolRun set = Tool(
         {"set", edited.string(), "--job", "1", "--level", "1", "--degree", "1", "--base", "250"});
     EXPECT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(set.out, "records changed: 1\n");
+    EXPECT_EQ(set.out, edited.string() + ": 1 record changed\n");
     EXPECT_EQ(ReadBytes(edited), RecordLines({"1", "1", "1", "250", "Tnew", "Gnew", "Inew", "Rnew",
                                               "180", "Mnew", "Xnew"}));
     EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "1", "100", "90", "old"));
@@ -302,6 +305,61 @@ const std::string kRow = "x,y,1,1,2,100,T,G,I,R,90,M,X";
 const std::string kNew = Record("1", "1", "2", "100", "90");
 const std::string kLoneLf = "1\n1\n1\n100\nT\nG\nI\nR\n90\nM\nX\n";
 
+// Paths and file names in the Arabic messages, isolated as the check's are.
+TEST_F(ScaleToolTest, ArabicMessagesHoldEachPathAsOnePiece) {
+    WriteBytes(folder() / "in.csv", Csv({kRow}));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } cases[] = {
+        {{"from-csv", "in.csv", "-o", "nowhere/awa"},
+         "\u2066nowhere/awa\u2069: خطأ: المجلد \u2066" + (folder() / "nowhere").string() +
+             "\u2069 غير موجود\nلم يكتب شيء\n"},
+        {{"from-csv", "in.csv", "-o", "new"}, "\u2066new\u2069: كتب سجل واحد\n"},
+        {{"set", "new", "--job", "1", "--level", "1", "--degree", "2", "--base", "1"},
+         "\u2066new\u2069: عدل سجل واحد\n"},
+        {{"to-csv", "new", "-o", Path("out.csv")},
+         "\u2066" + Path("out.csv") + "\u2069: كتب سجل واحد\n"},
+        {{"to-csv", "new", "-o", "new"},
+         "\u2066new\u2069: خطأ: ملف الإخراج هو ملف الإدخال نفسه، فلم يكتب شيء\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Tool(c.arguments, "ar_SA.UTF-8");
+        EXPECT_EQ(run.out + run.err, c.says) << c.arguments[0];
+    }
+}
+
+TEST_F(ScaleToolTest, SetAndFromCsvTellWhatCheckWouldOfTheRecordsTheyWrote) {
+    WriteBytes(Scale(), ReadBytes(NUVARO_DEMO_SCALE));
+    // Degree 3 of the first level is made wrong first; only what changes next is told then.
+    const ToolRun first =
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "3", "--net", "1"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.err,
+              "awa:31: warning: the net salary is not the total less the retirement "
+              "deduction\n");
+    const ToolRun set =
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "2", "--base", "9999"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.out, "awa: 1 record changed\n");
+    EXPECT_EQ(set.err,
+              "awa:17: warning: the total is not the base salary plus the transport "
+              "allowance, as it is in most records of its level\n");
+    EXPECT_NE(Tool({"check", "awa"}).out.find("faults: 0; warnings: 2"), std::string::npos);
+
+    WriteBytes(folder() / "in.csv",
+               Csv({"x,y,1,1,1,100,T,G,I,R,90,M,X", "x,y,1,1,2,100,\"373,5\",G,I,R,90,M,X",
+                    "x,y,1,1,4,100,T,G,I,R,90,M,X"}));
+    const ToolRun from = Tool({"from-csv", "in.csv", "-o", "new"});
+    EXPECT_EQ(from.status, 0);
+    EXPECT_EQ(from.out, "new: 3 records written\n");
+    // The decimal comma once, by its row.
+    EXPECT_EQ(from.err,
+              "in.csv:3: warning: the transport allowance has a decimal comma, not a full stop: "
+              "the program does not read it as a number\n"
+              "new:25: warning: degree 3 is missing between 2 and 4\n");
+}
+
 TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
     const std::string longValue(1048577, '7');
     const std::string captions = "العمل,المستوى,رمز العمل,رمز المستوى,الدرجة,";
@@ -318,6 +376,54 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
          2,
          "link: error: the output is the input file itself",
          {{"awa", kOld}, {"link", kOld}}},
+        {"diff's CSV onto its new file",
+         {{"old", kOld}, {"awa", kNew}},
+         {"diff", "old", "awa", "--csv", "-o", "awa"},
+         2,
+         "awa: error: the output is the input file itself; nothing was written",
+         {{"old", kOld}, {"awa", kNew}}},
+        {"diff's CSV onto its old file",
+         {{"awa", kOld}, {"new", kNew}},
+         {"diff", "awa", "new", "--csv", "-o", "awa"},
+         2,
+         "awa: error: the output is the input file itself; nothing was written",
+         {{"awa", kOld}, {"new", kNew}}},
+        {"diff's CSV of a file with itself onto it",
+         {{"awa", kOld}},
+         {"diff", "awa", "awa", "--csv", "-o", "awa"},
+         2,
+         "awa: error: the output is the input file itself; nothing was written",
+         {{"awa", kOld}}},
+        {"diff's CSV onto a hard link of an input",
+         {{"old", kNew}, {"awa", kOld}, {"link", kOld}},
+         {"diff", "old", "awa", "--csv", "-o", "link"},
+         2,
+         "link: error: the output is the input file itself; nothing was written",
+         {{"old", kNew}, {"awa", kOld}, {"link", kOld}}},
+        {"to-csv over another scale file",
+         {{"awa", kOld}, {"other", kOld + kNew}},
+         {"to-csv", "awa", "-o", "other"},
+         2,
+         "other: error: this is a scale file of 2 records; a CSV does not replace it, and "
+         "nothing was written",
+         {{"awa", kOld}, {"other", kOld + kNew}}},
+        {"diff's CSV over another scale file, faulty values and all",
+         {{"awa", kOld},
+          {"new", kNew},
+          {"other", RecordLines({"1", "1", "1", "1", "\t", "G", "I", "R", "90", "M", "X"})}},
+         {"diff", "awa", "new", "--csv", "-o", "other"},
+         2,
+         "other: error: this is a scale file of 1 record; a CSV does not replace it",
+         {{"awa", kOld},
+          {"new", kNew},
+          {"other", RecordLines({"1", "1", "1", "1", "\t", "G", "I", "R", "90", "M", "X"})}}},
+        {"to-csv over eleven lines that are no record",
+         {{"awa", kOld},
+          {"out.csv", RecordLines({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})}},
+         {"to-csv", "awa", "-o", "out.csv"},
+         0,
+         "1 record written",
+         {{"awa", kOld}}},
         {"to-csv of a missing file",
          {{"out.csv", "keep"}},
          {"to-csv", "none", "-o", "out.csv"},
@@ -334,7 +440,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
          {{"awa", kOld}, {"out.csv", "old"}},
          {"to-csv", "awa", "-o", "out.csv"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"awa", kOld},
           {"out.csv",
            "\xEF\xBB\xBF\"العمل\",\"المستوى\",\"رمز العمل\",\"رمز المستوى\",\"الدرجة\","
@@ -394,7 +500,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
                          "x,y,1,1,2,400,4000,G,I,R,90,M,X\r\n"}},
          {"from-csv", "in.csv", "-o", "awa"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"awa", RecordLines({"1", "1", "2", "4000", "400", "G", "I", "R", "90", "M", "X"})}}},
         {"from-csv with English captions, in another order, without the readable columns",
          {{"in.csv",
@@ -403,7 +509,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
            "mandate\r\n2,1,1,100,T,G,I,R,90,M,X\r\n"}},
          {"from-csv", "in.csv", "-o", "awa"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"awa", kNew}}},
         {"from-csv of a value longer than a line may be",
          {{"in.csv", Csv({"x,y,1,1,2,100,T,G,I,R,90," + longValue + ",X"})}, {"awa", kOld}},
@@ -433,13 +539,13 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
          {{"in.csv", Csv({kRow})}, {"2.txt", "a letter"}},
          {"from-csv", "in.csv", "-o", "x"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"in.csv", Csv({kRow})}, {"2.txt", "a letter"}, {"x", kNew}}},
         {"set beside a user's own 2.txt",
          {{"x", kOld}, {"2.txt", "a letter"}},
          {"set", "x", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"},
          0,
-         "records changed: 1",
+         "x: 1 record changed",
          {{"2.txt", "a letter"},
           {"x", RecordLines({"1", "1", "1", "150", "T", "G", "I", "R", "90", "M", "X"})}}},
         {"set of a value with a TAB",
@@ -494,12 +600,9 @@ TEST_F(ScaleToolTest, AWriteFailureIsReportedAsOne) {
               "/dev/full: error: writing failed (no room left, or the device refused it)");
 }
 
-// Run in the tool's process: a user without rights where the test is root.
-void AsUser() {
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-        ::_exit(126);
-    }
+// Run in the tool's process: bound by the modes of files and folders, even as root.
+void Bound() {
+    if (!testing::GiveUpFileRightsOverride()) ::_exit(126);
 }
 
 TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
@@ -508,35 +611,147 @@ TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
     const auto locked = folder() / "locked";
     std::filesystem::create_directory(locked);
     WriteBytes(locked / "awa", kOld);
-    // Without the right to read the folder; as a user without rights where the test is root.
-    std::filesystem::permissions(folder(), std::filesystem::perms::all,
-                                 std::filesystem::perm_options::add);
+    // Without the right to read the folder, and bound by it even as root.
     std::filesystem::permissions(
         locked, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
                     std::filesystem::perms::others_write | std::filesystem::perms::others_exec);
     const ToolRun refused =
-        Finish(Start({"from-csv", "in.csv", "-o", "locked/awa"}, "C.UTF-8", AsUser));
+        Finish(Start({"from-csv", "in.csv", "-o", "locked/awa"}, "C.UTF-8", Bound));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
               "locked/awa: error: you may not read or write in the folder " + locked.string());
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(locked / "awa"), kOld);
 
-    // Files may not grow past 400 bytes: the new file fails halfway, even for root.
+    // Files may not grow past 400 bytes: the new file fails halfway, even for root, and the
+    // tool is not ended by the limit's signal. Each writer keeps the old file.
     const auto limited = [] {
-        ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{400, 400};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
+    std::filesystem::remove_all(locked);
     const ToolRun full = Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", limited));
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "awa: error: a new file could not be written in the folder " +
                             folder().string() + " (no room left, or not allowed)\n" +
                             "nothing was written\n");
     EXPECT_FALSE(std::filesystem::exists(Scale()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);  // nothing left
+    const std::string scale = ReadBytes(NUVARO_DEMO_SCALE);
+    WriteBytes(Scale(), scale);
+    WriteBytes(folder() / "out.csv", "keep");
+    for (const std::vector<std::string>& writer :
+         {std::vector<std::string>{"set", "awa", "--job", "1", "--level", "1", "--degree", "1",
+                                   "--base", "1"},
+          {"to-csv", "awa", "-o", "out.csv"}}) {
+        const ToolRun cut = Finish(Start(writer, "C.UTF-8", limited));
+        EXPECT_EQ(cut.status, 1) << writer[0];
+        EXPECT_NE(cut.err.find(": error: a new file could not be written in the folder " +
+                               folder().string() + " (no room left, or not allowed)\n"),
+                  std::string::npos)
+            << cut.err;
+    }
+    // What the limit cuts short on standard output is told too.
+    const ToolRun shown = Finish(Start({"to-csv", "awa"}, "C.UTF-8", limited));
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err,
+              "standard output: error: writing failed (no room left, or the device refused "
+              "it)\nwhat was written is not whole\n");
+    EXPECT_EQ(ReadBytes(Scale()), scale);
+    EXPECT_EQ(ReadBytes(folder() / "out.csv"), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}),
+              3);  // nothing left
+}
+
+// Standard output or error on a full device, or a reader that went away.
+TEST_F(ScaleToolTest, EveryCommandTellsAWriteItsStreamsDidNotTake) {
+    WriteBytes(Scale(), ReadBytes(NUVARO_DEMO_SCALE));
+    WriteBytes(folder() / "in.csv", Csv({kRow}));
+    const std::vector<std::string> commands[] = {
+        {"check", "awa"},
+        {"show", "awa", "--job", "1", "--level", "1"},
+        {"diff", "awa", "awa"},
+        {"diff", "awa", "awa", "--csv"},
+        {"to-csv", "awa"},
+        {"to-csv", "awa", "-o", "out.csv"},
+        {"from-csv", "in.csv", "-o", "new"},
+        {"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--increment", "1"},
+        {"--version"},
+        {"--help"},
+    };
+    const auto fullOutput = [] {
+        if (!std::freopen("/dev/full", "w", stdout)) ::_exit(126);
+    };
+    for (const auto& command : commands) {
+        const ToolRun run = Finish(Start(command, "C.UTF-8", fullOutput));
+        EXPECT_EQ(run.status, 1) << command[0] << " " << command.back();
+        EXPECT_EQ(run.err.substr(run.err.find("standard output:")),
+                  "standard output: error: writing failed (no room left, or the device refused "
+                  "it)\nwhat was written is not whole\n")
+            << command[0] << " " << command.back() << "\n"
+            << run.err;
+    }
+    const ToolRun fullErrors = Finish(Start({"to-csv", "awa"}, "C.UTF-8", [] {
+        if (!std::freopen("/dev/full", "w", stderr)) ::_exit(126);
+    }));
+    EXPECT_EQ(fullErrors.status, 1);
+    // A reader that closed its end (`| head`) ends the tool as it ends any other: quietly,
+    // even where the caller ignores the signal of a broken pipe.
+    for (const auto& command : {commands[1], commands[4]}) {
+        const ToolRun closed = Finish(Start(command, "C.UTF-8", [] {
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) ::_exit(126);
+            ::close(ends[0]);
+            ::signal(SIGPIPE, SIG_IGN);
+        }));
+        EXPECT_EQ(closed.status, -1) << command[0];  // ended by the signal
+        EXPECT_EQ(closed.err, "") << command[0];
+    }
+}
+
+TEST_F(ScaleToolTest, AnOutputThatLinksToAnInputIsTheInput) {
+    WriteBytes(Scale(), kOld);
+    WriteBytes(folder() / "new", kNew);
+    std::filesystem::create_symlink("awa", folder() / "to-old");
+    std::filesystem::create_symlink(folder() / "new", folder() / "to-new");
+    for (const std::vector<std::string>& writer :
+         {std::vector<std::string>{"diff", "awa", "new", "--csv", "-o", "to-old"},
+          {"diff", "awa", "new", "--csv", "-o", "to-new"},
+          {"to-csv", "awa", "-o", "to-old"}}) {
+        const ToolRun run = Tool(writer);
+        EXPECT_EQ(run.status, 2) << writer.back();
+        EXPECT_EQ(run.err, writer.back() +
+                               ": error: the output is the input file itself; nothing was "
+                               "written\n");
+    }
+    EXPECT_EQ(ReadBytes(Scale()), kOld);
+    EXPECT_EQ(ReadBytes(folder() / "new"), kNew);
 }
 #endif
+
+// Waits until a started tool waits for the lock of the folder: it then holds the folder open,
+// and has read whatever it reads before. False when it never comes to that.
+bool WaitsForTheLock(const Process& tool, const std::filesystem::path& folder) {
+#ifdef __linux__
+    const auto held = std::filesystem::path("/proc") / std::to_string(tool.pid) / "fd";
+    const auto wanted = std::filesystem::canonical(folder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code gone;
+        for (const auto& entry : std::filesystem::directory_iterator(held, gone)) {
+            std::error_code closed;
+            if (std::filesystem::read_symlink(entry.path(), closed) == wanted) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+#else
+    // Where what a process holds open is not told, a while that is mostly enough.
+    static_cast<void>(tool);
+    static_cast<void>(folder);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
+#endif
+}
 
 TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
     // A from-csv that lands after set has read the file and before set holds the lock.
@@ -545,7 +760,7 @@ TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
     ASSERT_TRUE(lock);
     Process set =
         Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitsForTheLock(set, folder()));
     WriteBytes(folder() / "landed", kNew);
     std::filesystem::rename(folder() / "landed", Scale());
     lock.reset();
@@ -576,8 +791,8 @@ TEST_F(ScaleToolTest, SetAndFromCsvAtOnceTakeTurns) {
     for (Process& run : runs) {
         const ToolRun finished = Finish(run);
         EXPECT_EQ(finished.status, 0) << finished.err;
-        EXPECT_TRUE(finished.out == "records written: 3\n" ||
-                    finished.out == "records changed: 1\n")
+        EXPECT_TRUE(finished.out == "awa: 3 records written\n" ||
+                    finished.out == "awa: 1 record changed\n")
             << finished.out;
     }
     EXPECT_EQ(ReadBytes(Scale()), records);
@@ -639,7 +854,7 @@ TEST_F(ScaleToolTest, MessagesNameTheFileGivenAndShowSaysWhenALevelIsEmpty) {
     EXPECT_EQ(empty.err, "awa: error: no record of this job and level\n");
     const ToolRun toStdout = Tool({"to-csv", "awa"});
     EXPECT_EQ(toStdout.status, 0);
-    EXPECT_EQ(toStdout.err, "records written: 1\n");
+    EXPECT_EQ(toStdout.err, "standard output: 1 record written\n");
     EXPECT_TRUE(toStdout.out.starts_with("\xEF\xBB\xBF"));
 }
 
@@ -665,6 +880,56 @@ TEST_F(ScaleToolTest, WrongUseExitsWithTwoAndHelpAndVersionWithZero) {
     }
     EXPECT_NE(Tool({"--help"}).out.find("check FILE"), std::string::npos);
     EXPECT_EQ(Tool({"--version"}).out, "nuvaro-scale 4.0\n");
+}
+
+// The help in one language: every option and command in both, no word of the other.
+TEST_F(ScaleToolTest, TheHelpIsWhollyInTheLanguageOfTheLocale) {
+    const ToolRun english = Tool({"--help"});
+    const ToolRun arabic = Tool({"-h"}, "ar_SA.UTF-8");
+    ASSERT_EQ(english.status, 0);
+    ASSERT_EQ(arabic.status, 0);
+    if (arabic.out == english.out) GTEST_SKIP() << "no Arabic locale (ar_SA.UTF-8) here";
+    EXPECT_TRUE(std::all_of(english.out.begin(), english.out.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << english.out;
+    EXPECT_TRUE(english.out.starts_with("Usage: nuvaro-scale COMMAND"));
+    EXPECT_TRUE(arabic.out.starts_with("الاستعمال: nuvaro-scale"));
+    // The words an Arabic help may hold that are no Arabic: what the user types, and the
+    // names of the file and its form.
+    const auto latinWords = [](const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : text + " ") {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
+                word += c;
+            } else if (std::any_of(word.begin(), word.end(), [](char w) {
+                           return std::isalnum(static_cast<unsigned char>(w));
+                       })) {
+                words.push_back(std::exchange(word, ""));
+            } else {
+                word.clear();
+            }
+        }
+        return words;
+    };
+    std::vector<std::string> typed;  // the commands and options of the English help
+    for (const std::string& word : latinWords(english.out)) {
+        if (word.starts_with("-") ||
+            std::string(" check to-csv from-csv set show diff history restore ")
+                    .find(" " + word + " ") != std::string::npos) {
+            typed.push_back(word);
+        }
+    }
+    for (const std::string& word : latinWords(arabic.out)) {
+        EXPECT_TRUE(std::find(typed.begin(), typed.end(), word) != typed.end() ||
+                    word == "nuvaro-scale" || word == "awa" || word == "CSV" || word == ".csv")
+            << word;
+    }
+    for (const std::string& word : typed) {
+        EXPECT_NE(arabic.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(english.out.find("help-all"), std::string::npos);
+    EXPECT_EQ(Tool({"--help-all"}).status, 2);
 }
 
 TEST_F(ScaleToolTest, DiffReportsRecordsRemovedAddedAndChangedByLevel) {
@@ -733,7 +998,8 @@ TEST_F(ScaleToolTest, DiffWritesItsReportAsCsv) {
     const ToolRun run =
         Tool({"diff", before.string(), after.string(), "--csv", "-o", Path("diff.csv")});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, "levels touched: 1; records added: 1; removed: 0; changed: 1\n");
+    EXPECT_EQ(run.out,
+              Path("diff.csv") + ": levels touched: 1; records added: 1; removed: 0; changed: 1\n");
     const std::string csv = ReadBytes(folder() / "diff.csv");
     const std::string common = "\"معلم\",\"المستوى الأول\",\"1\",\"1\",";
     for (const std::string& row : {
@@ -845,8 +1111,7 @@ TEST_F(ScaleToolTest, EachChangeIsKeptListedShownAndUndone) {
     const ToolRun restored = Tool({"restore", "awa", "1"});
     EXPECT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(restored.out,
-              "restored the version before change 1; what it replaced is kept as "
-              "change 3\n");
+              "awa: the version before change 1 restored; what it replaced is kept as change 3\n");
     EXPECT_EQ(ReadBytes(Scale()), first);
     const auto after = Columns(Tool({"history", "awa"}).out);
     ASSERT_EQ(after.size(), 3U);
@@ -891,9 +1156,9 @@ TEST_F(ScaleToolTest, HistorySpeaksArabicInAnArabicLocale) {
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0][4], "المستويات المتغيرة: 1؛ السجلات المعدلة: 1");
     EXPECT_EQ(Tool({"restore", "awa", "1"}, "ar_SA.UTF-8").out,
-              "أعيدت النسخة التي قبل التغيير 1؛ وحفظ ما حلت محله في التغيير 2\n");
+              "\u2066awa\u2069: أعيدت النسخة التي قبل التغيير 1، وحفظ ما حلت محله في التغيير 2\n");
     EXPECT_EQ(Tool({"restore", "awa", "7"}, "ar_SA.UTF-8").err,
-              "awa: خطأ: لا يحفظ سجل تغييراته نسخة بهذا الرقم\nلم يتغير شيء\n");
+              "\u2066awa\u2069: خطأ: لا يحفظ سجل تغييراته نسخة بهذا الرقم\nلم يتغير شيء\n");
 }
 
 TEST_F(ScaleToolTest, TheBoundsDropTheOldestVersions) {
@@ -953,16 +1218,12 @@ TEST_F(ScaleToolTest, AHistoryThatMayNotBeWrittenRefusesAndChangesNothing) {
     const std::string kept = ReadBytes(Scale());
     const auto history = folder() / "awa.history";
     const std::string index = ReadBytes(history / "index");
-    // The file and its folder may be written, its history may not; as a user without rights
-    // where the test is root.
-    std::filesystem::permissions(folder(), std::filesystem::perms::all);
-    std::filesystem::permissions(Scale(), std::filesystem::perms::all);
+    // The file and its folder may be written, its history may not, even by root.
     std::filesystem::permissions(
-        history, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        history, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const ToolRun refused =
         Finish(Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "160"},
-                     "C.UTF-8", AsUser));
+                     "C.UTF-8", Bound));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
               "awa: error: the version it replaces could not be kept in its history in the "
@@ -972,7 +1233,7 @@ TEST_F(ScaleToolTest, AHistoryThatMayNotBeWrittenRefusesAndChangesNothing) {
                   "nothing changed\n"
                   "to change it without keeping the version it replaces, add --no-history\n");
     WriteBytes(folder() / "in.csv", Csv({kRow}));
-    EXPECT_EQ(Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", AsUser)).status, 1);
+    EXPECT_EQ(Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", Bound)).status, 1);
     EXPECT_EQ(ReadBytes(Scale()), kept);
     EXPECT_EQ(ReadBytes(history / "index"), index);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);
@@ -980,7 +1241,7 @@ TEST_F(ScaleToolTest, AHistoryThatMayNotBeWrittenRefusesAndChangesNothing) {
     // Asked to, it goes on without.
     const ToolRun without = Finish(Start({"set", "awa", "--job", "1", "--level", "1", "--degree",
                                           "1", "--base", "160", "--no-history"},
-                                         "C.UTF-8", AsUser));
+                                         "C.UTF-8", Bound));
     EXPECT_EQ(without.status, 0) << without.err;
     EXPECT_NE(ReadBytes(Scale()), kept);
     EXPECT_EQ(ReadBytes(history / "index"), index);
