@@ -6,12 +6,14 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <functional>
 #include <set>
 
+#include "tests/support/file_rights.h"
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
@@ -248,16 +250,28 @@ TEST_F(ScaleHistoryTest, AHistoryThatCannotBeWrittenChangesNothing) {
 
 #ifndef _WIN32
 TEST_F(ScaleHistoryTest, AReadOnlyHistoryRefusesTheChange) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes in a read-only folder; the tool's test covers it";
     WriteBytes(Scale(), kFirst);
     ASSERT_FALSE(Change(kSecond, "set"));
     fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(Change(kFirst, "set"),
-              RewriteError(RewriteRefusal{.fault = RewriteFault::NoHistory}));
+    // In a process of its own that the folder's mode binds, even as root.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (!testing::GiveUpFileRightsOverride()) ::_exit(2);
+        ::_exit(Change(kFirst, "set") ==
+                        RewriteError(RewriteRefusal{.fault = RewriteFault::NoHistory})
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(Folder(), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the rights to override modes cannot be given up";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadBytes(Scale()), kSecond);
     EXPECT_EQ(ReadHistory(Scale()).entries.size(), 1U);
-    fs::permissions(Folder(), fs::perms::owner_all);
+    EXPECT_EQ(Names(), (std::set<std::string>{"index", "awa.1"}));
 }
 
 TEST_F(ScaleHistoryTest, AHistoryOnAnotherDeviceKeepsCopies) {
