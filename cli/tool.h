@@ -98,9 +98,8 @@ void SayWritten(const Tool& tool, const QString& output, const std::string& done
 std::string RecordsDone(const Tool& tool, std::size_t records, const char* arabicVerb,
                         const char* englishVerb);
 
-// The warnings that check gives of the scale file a writer wrote, those `concerns` takes.
-void TellWarnings(const Tool& tool, const QString& file,
-                  const std::function<bool(const Finding&)>& concerns);
+// Warnings of the scale file a writer wrote, as check tells them, among the messages.
+void TellWarnings(const Tool& tool, const QString& file, const std::vector<Finding>& warnings);
 
 /// @brief A text in both of the tool's languages.
 struct Words {
