@@ -23,6 +23,8 @@ constexpr int kDone = 0;
 constexpr int kFaults = 1;
 constexpr int kWrongUse = 2;
 
+struct Words;
+
 /// @brief The tool's voice: its language, and where its words and faults go.
 struct Tool {
     Language language = Language::English;
@@ -32,7 +34,7 @@ struct Tool {
     std::string Say(const char* arabic, const char* english) const {
         return language == Language::Arabic ? arabic : english;
     }
-    const std::string& Say(const struct Words& words) const;
+    const std::string& Say(const Words& words) const;
     void Out(const std::string& text) const;
     void Err(const std::string& text) const;
     int Refuse(const std::string& text, int status) const {
