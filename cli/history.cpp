@@ -1,7 +1,6 @@
 // history FILE [--show N [--csv [-o OUT]]]: the changes kept of a scale file, newest first, or
-// what one of them changed; restore FILE N: the version kept before change N, back in place.
+// what one of them changed.
 #include <QDateTime>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,17 +12,6 @@
 
 namespace nuvaro::cli {
 namespace {
-
-// A change's number, as history lists it.
-std::optional<std::uint64_t> VersionNumber(const QString& text) {
-    const std::string digits = Utf8(text.trimmed());
-    std::uint64_t number = 0;
-    const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (fault != std::errc{} || end != digits.data() + digits.size() || number == 0) {
-        return std::nullopt;
-    }
-    return number;
-}
 
 // What a change did, as diff's summary counts it, without the counts that are 0.
 std::string SummaryText(const Tool& tool, const HistoryEntry& entry) {
@@ -130,35 +118,6 @@ int HistoryOf(const Invocation& invocation) {
     return kDone;
 }
 
-int Restore(const Invocation& invocation) {
-    const Tool& tool = invocation.tool;
-    const QString& file = invocation.files[0];
-    const auto number = VersionNumber(invocation.files[1]);
-    if (!number) {
-        return tool.Refuse(tool.Say("restore يحتاج رقم تغيير كما يذكره history",
-                                    "restore needs the number of a change, as history lists it"),
-                           kWrongUse);
-    }
-    const auto keeping = Keeping::For(invocation);
-    if (!keeping) return kWrongUse;
-    if (const auto error = RestoreVersion(PathOf(file), *number, keeping->Options())) {
-        const int status =
-            tool.WriteFault(Utf8(file), PathOf(file), *error, "لم يتغير شيء", "nothing changed");
-        keeping->Hint(tool, *error);
-        return status;
-    }
-    std::string done = tool.Say("أعيدت النسخة التي قبل التغيير ", "the version before change ") +
-                       std::to_string(*number) + tool.Say("", " restored");
-    if (const auto kept = keeping->Kept()) {
-        done +=
-            tool.Say("، وحفظ ما حلت محله في التغيير ", "; what it replaced is kept as change ") +
-            std::to_string(kept->number);
-    }
-    SayWritten(tool, file, done);
-    keeping->Tell(tool, Utf8(file));
-    return kDone;
-}
-
 }  // namespace
 
 const Command& HistoryCommand() {
@@ -173,18 +132,6 @@ const Command& HistoryCommand() {
                      .help = {"history: ما غيره هذا التغيير، كما يذكره diff",
                               "history: what this change did, as diff reports it"}}},
         .run = HistoryOf};
-    return command;
-}
-
-const Command& RestoreCommand() {
-    static const Command command{
-        .name = "restore",
-        .files = 2,
-        .usage = {"ملف رقم", "FILE N"},
-        .summary = {"يعيد النسخة التي قبل التغيير ذي الرقم، ويحفظ ما حلت محله",
-                    "puts back the version before change N, keeping what it replaces"},
-        .options = HistoryOptions(),
-        .run = Restore};
     return command;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <charconv>
 #include <variant>
 
 #include "scale/system_calls.h"
@@ -49,6 +50,16 @@ std::optional<std::uintmax_t> Limit(const QString& text, bool sized) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> VersionNumber(const QString& text) {
+    const std::string digits = Utf8(text.trimmed());
+    std::uint64_t number = 0;
+    const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (fault != std::errc{} || end != digits.data() + digits.size() || number == 0) {
+        return std::nullopt;
+    }
+    return number;
+}
 
 std::vector<OptionSpec> HistoryOptions() {
     return {{.name = "no-history",

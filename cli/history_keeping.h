@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,9 @@
 #include "scale/scale_history.h"
 
 namespace nuvaro::cli {
+
+/// @brief A change's number, as history lists it: a whole number from 1 up.
+std::optional<std::uint64_t> VersionNumber(const QString& text);
 
 /// @brief --no-history, --history-versions N and --history-bytes N, of every command that
 /// replaces a scale file.
