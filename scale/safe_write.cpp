@@ -30,20 +30,57 @@ bool SameLetters(std::string_view a, std::string_view b) {
            });
 }
 
+bool AllDrawn(std::u8string_view part) {
+    return std::all_of(part.begin(), part.end(),
+                       [](char8_t c) { return kLetters.find(c) != std::u8string_view::npos; });
+}
+
 // The name an own temporary of `target` begins with: ".awa." for "awa".
 std::u8string OwnPrefix(const fs::path& target) {
     return u8"." + target.filename().u8string() + u8".";
 }
 
-// Takes away what a writer of this staging that was cut off left in `folder`: "2.txt", a fixed
-// name, goes whatever it is but a folder.
-bool RemoveLeftovers(const fs::path& folder, Staging staging) {
+// Whether `name` is one a writer of this staging gives its new file beside `target`.
+bool IsTemporaryOf(std::u8string_view name, const fs::path& target, Staging staging) {
+    switch (staging) {
+        case Staging::ProgramTemporary:
+            return name == kProgramTemporary;
+        case Staging::OwnTemporary: {
+            const std::u8string prefix = OwnPrefix(target);
+            return name.size() == prefix.size() + kDrawnLetters && name.starts_with(prefix) &&
+                   AllDrawn(name.substr(prefix.size()));
+        }
+        case Staging::ExportTemporary: {
+            // Earlier versions drew a number where the letters are.
+            const std::size_t affixes = kExportPrefix.size() + kExportSuffix.size();
+            return name.size() > affixes && name.starts_with(kExportPrefix) &&
+                   name.ends_with(kExportSuffix) &&
+                   AllDrawn(name.substr(kExportPrefix.size(), name.size() - affixes));
+        }
+    }
+    return false;
+}
+
+// Takes away what writers of this staging that were cut off left in `folder` for `target`:
+// the folder's lock is held, so no live writer owns any of them. Only regular files go (a link
+// as a name, never what it points at); "2.txt", a fixed name, goes whatever it is but a folder.
+bool RemoveLeftovers(const fs::path& folder, const fs::path& target, Staging staging) {
     std::error_code error;
     if (staging == Staging::ProgramTemporary) {
         const auto temporary = folder / kProgramTemporary;
         if (fs::is_directory(fs::symlink_status(temporary, error))) return false;
         fs::remove(temporary, error);
         return !error;
+    }
+    // A folder that may not be listed keeps what it holds; the write goes on.
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& found = entry->path();
+        std::error_code unknown;
+        if (IsTemporaryOf(found.filename().u8string(), target, staging) &&
+            fs::is_regular_file(fs::symlink_status(found, unknown))) {
+            fs::remove(found, unknown);
+        }
     }
     return true;
 }
@@ -58,7 +95,7 @@ struct Staged {
 // is never touched, another is drawn.
 std::optional<Staged> CreateTemporary(const fs::path& folder, const fs::path& target,
                                       const fs::path& like, Staging staging) {
-    if (!RemoveLeftovers(folder, staging)) return std::nullopt;
+    if (!RemoveLeftovers(folder, target, staging)) return std::nullopt;
     if (staging == Staging::ProgramTemporary) {
         auto temporary = folder / kProgramTemporary;
         FilePtr output = CreateFileLike(temporary, like);

@@ -21,7 +21,8 @@ enum class LinkPolicy {
 };
 
 /// @brief How a writer names the new file it writes beside its target before that takes the
-/// target's name.
+/// target's name. Every writer of a folder writes under the folder's lock, so a file of its own
+/// kind that it finds there was left by a writer that was cut off, and it takes it away.
 enum class Staging {
     // "2.txt", the window's own rewrite of its program folder.
     ProgramTemporary,
