@@ -122,6 +122,18 @@ std::optional<Staged> CreateTemporary(const fs::path& folder, const fs::path& ta
     return std::nullopt;
 }
 
+// The bytes go straight to a device or a pipe, as they come.
+std::optional<WriteFault> WriteStraight(const fs::path& target, const ContentWriter& write) {
+    const FilePtr out = OpenForWriting(target);
+    if (!out) return WriteFault::CannotWrite;
+    const bool complete = write([&](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    });
+    if (!complete) return WriteFault::Stopped;
+    if (std::fflush(out.get()) != 0 || std::ferror(out.get())) return WriteFault::CannotWrite;
+    return std::nullopt;
+}
+
 // Where the new file goes for the link policy: the target as named, or the file a link
 // points at; none where that cannot be found, with the fault.
 struct Placed {
@@ -196,6 +208,9 @@ bool IsWindowsDeviceName(std::string_view name) {
 
 std::optional<WriteFault> WriteSafely(const fs::path& target, const ContentWriter& write,
                                       const SafeWriteOptions& options) {
+    if (options.devices == DevicePolicy::WriteStraight && NamesDevice(target)) {
+        return WriteStraight(target, write);
+    }
     const auto place = Place(target, options.links);
     if (const auto* fault = std::get_if<WriteFault>(&place)) return *fault;
     const Placed& placed = std::get<Placed>(place);

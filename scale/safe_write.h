@@ -32,9 +32,16 @@ enum class Staging {
     ExportTemporary,
 };
 
+/// @brief What a writer does with a target that is a device or a pipe.
+enum class DevicePolicy {
+    Refuse,         // nothing is written: the target is no file
+    WriteStraight,  // the bytes go straight to it, as to /dev/null; it is never replaced
+};
+
 struct SafeWriteOptions {
     LinkPolicy links = LinkPolicy::ReplaceLinkedFile;
     Staging staging = Staging::OwnTemporary;
+    DevicePolicy devices = DevicePolicy::Refuse;
     std::chrono::milliseconds lockWait = kRewriteLockWait;
 };
 
@@ -62,7 +69,8 @@ using ContentWriter = std::function<bool(const ByteSink& write)>;
 /// folder: written to a new file beside it (with the mode, owner and extended attributes of
 /// the file it replaces), flushed to disk and renamed over the name, so the name holds the
 /// whole old file or the whole new one at every moment, and a failure leaves nothing of its
-/// own. A target that is not there yet is made. Nothing is ever opened at the name itself.
+/// own. A target that is not there yet is made. Nothing is ever opened at the name itself but
+/// a device that `options` lets be written straight.
 std::optional<WriteFault> WriteSafely(const std::filesystem::path& target,
                                       const ContentWriter& write, const SafeWriteOptions& options);
 

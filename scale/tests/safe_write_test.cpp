@@ -58,6 +58,39 @@ TEST(SafeWriteTest, OnlyLeftoversOfTheWritersOwnKindAreTakenAway) {
     for (const auto& name : kept) EXPECT_EQ(ReadBytes(folder.path() / name), name);
 }
 
+TEST(SafeWriteTest, ADeviceIsWrittenStraightAndAFileOfADevicesNameOnlyWhereItIsOne) {
+    TempFolder folder;
+    const std::string bytes = "1\r\n2\r\n";
+#ifdef _WIN32
+    // Windows gives these names to devices in every folder, whatever their extension.
+    const fs::path devices[] = {"NUL", "con", folder.path() / "nul.txt", folder.path() / "AUX"};
+    const fs::path files[] = {folder.path() / "null", folder.path() / "nul-list.csv"};
+#else
+    fs::create_symlink("/dev/null", folder.path() / "to-null");
+    const fs::path devices[] = {"/dev/null", folder.path() / "to-null"};
+    // On POSIX these are names like any other.
+    const fs::path files[] = {folder.path() / "NUL", folder.path() / "con.txt"};
+#endif
+    for (const auto& device : devices) {
+        EXPECT_TRUE(NamesDevice(device)) << device;
+        EXPECT_TRUE(Write(device, bytes, {.devices = DevicePolicy::WriteStraight})) << device;
+    }
+    EXPECT_FALSE(NamesDevice(folder.path()));
+    for (const auto& file : files) {
+        EXPECT_FALSE(NamesDevice(file)) << file;
+        ASSERT_TRUE(Write(file, bytes, {.devices = DevicePolicy::WriteStraight})) << file;
+        EXPECT_FALSE(NamesDevice(file)) << file;
+        EXPECT_EQ(ReadBytes(file), bytes) << file;
+    }
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.path() / "to-null")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // A writer that may not write straight leaves the device alone.
+    EXPECT_EQ(WriteSafely("/dev/null", [](const ByteSink& write) { return write("x"); }, {}),
+              WriteFault::NotAFile);
+#endif
+}
+
 #ifndef _WIN32
 TEST(SafeWriteTest, ALeftoverNameThatIsALinkOrAFolderStays) {
     TempFolder folder;
