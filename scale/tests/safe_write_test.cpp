@@ -38,7 +38,7 @@ TEST(SafeWriteTest, OnlyLeftoversOfTheWritersOwnKindAreTakenAway) {
     const std::set<std::string> toolLeftovers{".awa.Ab12Cd", ".awa.zzzzzz"};
     const std::set<std::string> exportLeftovers{"~nuvaro-Xy12Zq.tmp", "~nuvaro-1234567890.tmp"};
     // The user's own files, and the new files of other targets.
-    const std::set<std::string> kept{".awa.backup1",      ".awa.ab-12c",  ".awa.",
+    const std::set<std::string> kept{".awa.backup1",      ".awa.ab-12c",  ".awa.Ab12C",
                                      ".list.Ab12Cd",      "~nuvaro-.tmp", "~nuvaro-notes.txt",
                                      "nuvaro-Ab12Cd.tmp", "awa.Ab12Cd"};
     for (const auto& set : {toolLeftovers, exportLeftovers, kept}) {
@@ -62,8 +62,11 @@ TEST(SafeWriteTest, ADeviceIsWrittenStraightAndAFileOfADevicesNameOnlyWhereItIsO
     TempFolder folder;
     const std::string bytes = "1\r\n2\r\n";
 #ifdef _WIN32
-    // Windows gives these names to devices in every folder, whatever their extension.
-    const fs::path devices[] = {"NUL", "con", folder.path() / "nul.txt", folder.path() / "AUX"};
+    // Windows gives these names to devices in every folder, whatever their extension; the
+    // console, which a test may lack, is only named.
+    EXPECT_TRUE(NamesDevice("con"));
+    EXPECT_TRUE(NamesDevice(folder.path() / "CON .csv"));
+    const fs::path devices[] = {"NUL", folder.path() / "nul.txt", folder.path() / "AUX"};
     const fs::path files[] = {folder.path() / "null", folder.path() / "nul-list.csv"};
 #else
     fs::create_symlink("/dev/null", folder.path() / "to-null");
