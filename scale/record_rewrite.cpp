@@ -10,6 +10,7 @@
 
 #include "scale/field_value.h"
 #include "scale/system_calls.h"
+#include "scale/wording.h"
 
 namespace nuvaro {
 namespace {
@@ -152,53 +153,36 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
 
 std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view folder,
                                Language language) {
-    const std::string field(refusal.field ? NameOf(*refusal.field, language) : "");
-    const std::string where(folder);
-    if (language == Language::English) {
-        switch (refusal.fault) {
-            case RewriteFault::Value:
-                return ValueFaultText(*refusal.value, *refusal.field, language);
-            case RewriteFault::KeyOfRecord:
-                return "the " + field + " names the record and does not change";
-            case RewriteFault::NoMatchingRecord:
-                return "no record has this job, level and degree";
-            case RewriteFault::NoFolder:
-                return where + " is not there";
-            case RewriteFault::FolderNotAllowed:
-                return "you may not read or write in " + where;
-            case RewriteFault::Busy:
-                return "the file is being changed elsewhere; try again shortly";
-            case RewriteFault::ReadOnly:
-                return "the file is read-only or you may not change it";
-            case RewriteFault::CannotWrite:
-                return "a new file could not be written in " + where +
-                       " (no room left, or not allowed)";
-            case RewriteFault::CannotReplace:
-                return "the new file could not take the file's place in " + where;
-        }
-        return {};
-    }
-    switch (refusal.fault) {
-        case RewriteFault::Value:
-            return ValueFaultText(*refusal.value, *refusal.field, language);
-        case RewriteFault::KeyOfRecord:
-            return "خانة " + field + " تعين السجل فلا تغير";
-        case RewriteFault::NoMatchingRecord:
-            return "لا سجل لهذا العمل والمستوى والدرجة";
-        case RewriteFault::NoFolder:
-            return where + " غير موجود";
-        case RewriteFault::FolderNotAllowed:
-            return "لا يسمح لك بالقراءة أو الكتابة في " + where;
-        case RewriteFault::Busy:
-            return "الملف يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل";
-        case RewriteFault::ReadOnly:
-            return "الملف للقراءة فقط أو لا يسمح لك بتعديله";
-        case RewriteFault::CannotWrite:
-            return "تعذرت كتابة ملف جديد في " + where + " (لا مكان له، أو لا يسمح بذلك)";
-        case RewriteFault::CannotReplace:
-            return "تعذر وضع الملف الجديد مكان الملف في " + where;
-    }
-    return {};
+    static constexpr std::array<FaultWording<RewriteFault>, 9> kWords{{
+        {RewriteFault::Value, {"{value}", "{value}"}},
+        {RewriteFault::KeyOfRecord,
+         {"خانة {field} تعين السجل فلا تغير", "the {field} names the record and does not change"}},
+        {RewriteFault::NoMatchingRecord,
+         {"لا سجل لهذا العمل والمستوى والدرجة", "no record has this job, level and degree"}},
+        {RewriteFault::NoFolder, {"{where} غير موجود", "{where} is not there"}},
+        {RewriteFault::FolderNotAllowed,
+         {"لا يسمح لك بالقراءة أو الكتابة في {where}", "you may not read or write in {where}"}},
+        {RewriteFault::Busy,
+         {"الملف يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل",
+          "the file is being changed elsewhere; try again shortly"}},
+        {RewriteFault::ReadOnly,
+         {"الملف للقراءة فقط أو لا يسمح لك بتعديله",
+          "the file is read-only or you may not change it"}},
+        {RewriteFault::CannotWrite,
+         {"تعذرت كتابة ملف جديد في {where} (لا مكان له، أو لا يسمح بذلك)",
+          "a new file could not be written in {where} (no room left, or not allowed)"}},
+        {RewriteFault::CannotReplace,
+         {"تعذر وضع الملف الجديد مكان الملف في {where}",
+          "the new file could not take the file's place in {where}"}},
+    }};
+    static_assert(InFaultOrder(kWords));
+    const std::string value = refusal.fault == RewriteFault::Value
+                                  ? ValueFaultText(*refusal.value, *refusal.field, language)
+                                  : std::string();
+    return Say(kWords, refusal.fault, language,
+               {{"value", value},
+                {"field", refusal.field ? NameOf(*refusal.field, language) : ""},
+                {"where", folder}});
 }
 
 std::string DescribeRewriteError(const RewriteError& error) {
