@@ -144,20 +144,12 @@ Output WriteOutput(const QString& output, const RowProducer& produce) {
         }
         return std::nullopt;
     };
-    std::error_code unknown;
-    const auto status = std::filesystem::status(target, unknown);
-    const bool streamed = output.isEmpty() || (std::filesystem::exists(status) &&
-                                               !std::filesystem::is_regular_file(status) &&
-                                               !std::filesystem::is_directory(status));
+    const bool streamed = output.isEmpty() || NamesDevice(target);
     std::optional<RewriteError> error;
     if (output.isEmpty()) {
         error = toStream(stdout);
-    } else if (streamed) {
-        // A device or a pipe is written as it is: it cannot be replaced.
-        const FilePtr out = OpenForWriting(target);
-        error = out ? toStream(out.get()) : RewriteRefusal{.fault = RewriteFault::CannotWrite};
     } else {
-        error = ReplaceFileContents(target, produce);
+        error = ReplaceFileContents(target, produce, {.devices = DevicePolicy::WriteStraight});
     }
     return {.error = error, .streamed = streamed};
 }

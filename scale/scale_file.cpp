@@ -333,53 +333,39 @@ ScaleRecord ToScaleRecord(const RawRecord& raw) {
     return record;
 }
 
+namespace {
+
+constexpr std::array<FaultWording<ScanFault>, 8> kScanFaultWords{{
+    {ScanFault::Missing, {"لا ملف بهذا الاسم", "there is no such file"}},
+    {ScanFault::CannotOpen,
+     {"الملف موجود لكن لا تمكن قراءته (لا يسمح بفتحه)", "the file is there but may not be read"}},
+    {ScanFault::NotRegular,
+     {"ليس ملفا عاديا (مجلد أو أنبوب أو جهاز)، فلا يقرأ",
+      "it is not a regular file (a folder, a pipe or a device)"}},
+    {ScanFault::CannotRead, {"تعذرت قراءة الملف هنا", "the file could not be read here"}},
+    {ScanFault::LineTooLong, {"السطر أطول من {longest}", "the line is longer than {longest}"}},
+    {ScanFault::NotANumber, {"{field} {is not} رقما", "the {field} is not a number"}},
+    {ScanFault::DegreeOutOfRange,
+     {"الدرجة ليست عددا صحيحا بين {lowest} و{highest}",
+      "the degree is not a whole number from {lowest} to {highest}"}},
+    {ScanFault::IncompleteRecord,
+     {"السجل الأخير ناقص، فيه {lines} من 11", "the last record is incomplete: {lines} of 11"}},
+}};
+static_assert(InFaultOrder(kScanFaultWords));
+
+}  // namespace
+
 std::string ScanFaultText(const ScanError& error, Language language) {
-    const std::string field(error.field ? NameOf(*error.field, language) : "");
-    const std::string range = std::to_string(kLowestDegree) +
-                              (language == Language::English ? " to " : " و") +
-                              std::to_string(kHighestDegree);
-    const std::string lines = CountOf(error.linesRead, CountedNoun::Line, language);
-    if (language == Language::English) {
-        switch (error.fault) {
-            case ScanFault::Missing:
-                return "there is no such file";
-            case ScanFault::CannotOpen:
-                return "the file is there but may not be read";
-            case ScanFault::NotRegular:
-                return "it is not a regular file (a folder, a pipe or a device)";
-            case ScanFault::CannotRead:
-                return "the file could not be read here";
-            case ScanFault::LineTooLong:
-                return "the line is longer than " + LongestLineText(language);
-            case ScanFault::NotANumber:
-                return "the " + field + " is not a number";
-            case ScanFault::DegreeOutOfRange:
-                return "the degree is not a whole number from " + range;
-            case ScanFault::IncompleteRecord:
-                return "the last record is incomplete: " + lines + " of 11";
-        }
-        return {};
-    }
-    switch (error.fault) {
-        case ScanFault::Missing:
-            return "لا ملف بهذا الاسم";
-        case ScanFault::CannotOpen:
-            return "الملف موجود لكن لا تمكن قراءته (لا يسمح بفتحه)";
-        case ScanFault::NotRegular:
-            return "ليس ملفا عاديا (مجلد أو أنبوب أو جهاز)، فلا يقرأ";
-        case ScanFault::CannotRead:
-            return "تعذرت قراءة الملف هنا";
-        case ScanFault::LineTooLong:
-            return "السطر أطول من " + LongestLineText(language);
-        case ScanFault::NotANumber:
-            // The degree is feminine; the other key fields are masculine.
-            return field + (error.field == Field::Degree ? " ليست رقما" : " ليس رقما");
-        case ScanFault::DegreeOutOfRange:
-            return "الدرجة ليست عددا صحيحا بين " + range;
-        case ScanFault::IncompleteRecord:
-            return "السجل الأخير ناقص، فيه " + lines + " من 11";
-    }
-    return {};
+    const std::string_view field = error.field ? NameOf(*error.field, language) : "";
+    // The degree is feminine; the other key fields are masculine.
+    const std::string_view isNot = error.field == Field::Degree ? "ليست" : "ليس";
+    return Say(kScanFaultWords, error.fault, language,
+               {{"field", field},
+                {"is not", isNot},
+                {"longest", LongestLineText(language)},
+                {"lowest", std::to_string(kLowestDegree)},
+                {"highest", std::to_string(kHighestDegree)},
+                {"lines", CountOf(error.linesRead, CountedNoun::Line, language)}});
 }
 
 std::string DescribeScanError(const ScanError& error) {

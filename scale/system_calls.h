@@ -66,6 +66,11 @@ class FolderLock {
     std::intptr_t m_handle;
 };
 
+/// @brief Whether `target` names a device or a pipe, which is written as it is and never
+/// replaced: /dev/null, a link to it or a pipe on POSIX; "NUL" or "CON" in any folder on
+/// Windows.
+bool NamesDevice(const std::filesystem::path& target);
+
 /// @brief Flushes a written file through to the disk.
 bool FlushToDisk(std::FILE* file);
 

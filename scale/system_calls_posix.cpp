@@ -161,6 +161,12 @@ FolderLock::~FolderLock() {
     if (m_handle >= 0) ::close(static_cast<int>(m_handle));  // closing releases the lock
 }
 
+bool NamesDevice(const std::filesystem::path& target) {
+    struct stat facts {};
+    return ::stat(target.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode) &&
+           !S_ISDIR(facts.st_mode);
+}
+
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(fileno(file)) == 0; }
 
 bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::path& target) {

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "scale/safe_write.h"
 #include "scale/system_calls.h"
 
 namespace nuvaro {
@@ -159,6 +160,20 @@ FolderLock::~FolderLock() {
     // The handle is kept as an integer in the header that both systems share.
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (m_handle != 0) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+}
+
+bool NamesDevice(const std::filesystem::path& target) {
+    // The device names stand for their devices in every folder, whether the system says so for
+    // a file of that name or not.
+    const std::u8string name = target.filename().u8string();
+    if (IsWindowsDeviceName(std::string(name.begin(), name.end()))) return true;
+    // What a name like \\.\pipe\x opens (a pipe, a console) is no file on a disk either.
+    const HANDLE handle = CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type != FILE_TYPE_DISK;
 }
 
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
