@@ -12,11 +12,14 @@
 #include "scale/field.h"
 #include "scale/record_rewrite.h"
 
-class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPagedPaintDevice;
+
+namespace Ui {
+class Form1;
+}
 
 namespace nuvaro {
 
@@ -74,14 +77,18 @@ class Form1 final : public QWidget {
 
   private:
     enum class SearchKey { Degree, BaseSalary, NetSalary };
-    // The controls of the window, built at once, and of its details frame, built later.
-    struct Widgets;
+    // The controls of the details frame, hidden at start, and the menus that print from them.
+    struct DetailsPanel;
 
-    /// Builds the details frame's controls, hidden at start, unless they are built.
-    void BuildDetails();
+    /// The details panel, built into its frame the first time it is asked for.
+    DetailsPanel& Details();
+    const DetailsPanel& Details() const;
+    void BuildDetails(DetailsPanel& details);
     void ConnectHandlers();
     void SetTabOrder();
+    /// Names the window's controls after their captions, the details panel's too.
     void NameControlsAfterCaptions();
+    void NameWindowControlsAfterCaptions();
     void Activate();
 
     // Selection flow
@@ -142,7 +149,8 @@ class Form1 final : public QWidget {
     void CopyList();
     void RewriteShownRecord();
 
-    std::unique_ptr<Widgets> m_ui;
+    std::unique_ptr<Ui::Form1> m_ui;
+    std::unique_ptr<DetailsPanel> m_details;
     Platform& m_platform;
     ProgramState& m_program;
     WindowNavigator& m_navigator;
@@ -153,10 +161,6 @@ class Form1 final : public QWidget {
     LevelModel* m_degreeModel;
     LevelModel* m_salaryModel;
     LevelModel* m_netModel;
-    QAction* m_printList = nullptr;
-    QAction* m_saveListPdf = nullptr;
-    QAction* m_printStatement = nullptr;
-    QAction* m_saveStatementPdf = nullptr;
     bool m_activated = false;
     // True while the detail boxes hold the record a lookup by degree found, the one state in
     // which they can be written back to the scale file.

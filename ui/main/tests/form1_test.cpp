@@ -504,6 +504,18 @@ class Form1Test : public QObject {
                  QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2"));
     }
 
+    // The details view chosen first shows its frame before the controls in it are built.
+    void theDetailsViewChosenBeforeTheFirstPaintShowsItsControls() {
+        f->window = new Form1(f->platform, f->program, f->navigator);
+        f->window->show();
+        f->Choose("Option4");
+        for (const char* control : {"Label17", "Text1", "Combo7", "Label29"}) {
+            QVERIFY2(f->Get<QWidget>(control)->isVisible(), control);
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(f->window));
+        QVERIFY(f->Get<QWidget>("Combo7")->isVisible());
+    }
+
     void refusesATemporaryFolder() {
         MainWindowFixture temp;
         temp.platform = RecordingPlatform(temp.folder.path() + "/Contemporary", {});
