@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -119,11 +121,7 @@ PrintOutcome DesktopPlatform::Print(const QString& title,
     if (QPrinterInfo::availablePrinterNames().isEmpty()) return PrintOutcome::NoPrinter;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
-    const WholeArabicCaptions captions;
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
+    if (!AskForPrinter(printer)) return PrintOutcome::Cancelled;
     if (!paintPages(printer) || printer.printerState() == QPrinter::Error) {
         return PrintOutcome::Failed;
     }
@@ -147,12 +145,23 @@ QString WithoutMnemonic(const QString& caption) {
     return whole;
 }
 
+// Room for the caption beside the icon that a desktop may give a dialog's button.
+void MakeRoomForCaption(QAbstractButton* button) {
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
+    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + icon +
+                       button->fontMetrics().averageCharWidth() * 4;
+    if (button->minimumWidth() < needed) button->setMinimumWidth(needed);
+}
+
 void MakeCaptionsWhole(QWidget& window) {
+    // Qt's Arabic "ألغِ" reads as a word cut short; the program's own buttons speak in nouns.
+    for (auto* buttons : window.findChildren<QDialogButtonBox*>()) {
+        QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+        if (cancel && cancel->text().isRightToLeft()) cancel->setText(QStringLiteral("إلغاء"));
+    }
     for (auto* button : window.findChildren<QAbstractButton*>()) {
         button->setText(WithoutMnemonic(button->text()));
-        const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
-                           button->fontMetrics().averageCharWidth() * 4;
-        if (button->minimumWidth() < needed) button->setMinimumWidth(needed);
+        MakeRoomForCaption(button);
     }
     for (auto* label : window.findChildren<QLabel*>()) {
         label->setText(WithoutMnemonic(label->text()));
@@ -165,7 +174,43 @@ void MakeCaptionsWhole(QWidget& window) {
     }
 }
 
+// The button that shows the print dialog's options below the printer, and its caption with an
+// arrow pointing down while they are hidden, up while they show. Qt's ">>" points sideways,
+// mirrored right to left, while the options open below.
+QPushButton* OptionsButton(const QPrintDialog& dialog) {
+    for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) {
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (push && buttons->buttonRole(button) == QDialogButtonBox::ResetRole) return push;
+        }
+    }
+    return nullptr;
+}
+
+void PointOptionsArrow(const QPrintDialog& dialog, QPushButton* options) {
+    const auto* tabs = dialog.findChild<QTabWidget*>();
+    const bool shown = tabs && tabs->isVisibleTo(&dialog);
+    QString caption = WithoutMnemonic(options->text());
+    caption.remove(QRegularExpression(QStringLiteral("\\s*(>>|<<|▼|▲)\\s*$")));
+    options->setText(caption + (shown ? QStringLiteral(" ▲") : QStringLiteral(" ▼")));
+    MakeRoomForCaption(options);
+}
+
 }  // namespace
+
+bool AskForPrinter(QPrinter& printer) {
+    const WholeArabicCaptions captions;
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (QPushButton* options = OptionsButton(dialog)) {
+        PointOptionsArrow(dialog, options);
+        // After the dialog's own handler, which shows or hides the options and sets its text.
+        QObject::connect(options, &QPushButton::clicked, &dialog,
+                         [&dialog, options] { PointOptionsArrow(dialog, options); });
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
 
 WholeArabicCaptions::WholeArabicCaptions() {
     QCoreApplication::instance()->installEventFilter(this);

@@ -785,7 +785,10 @@ void Form1::CopyList() {
 void Form1::RewriteShownRecord() {
     if (!m_degreeRecordOnShow) return;
     NewFieldValues values;
-    for (const auto& [box, field] : DetailBoxes()) values.Set(field, ToUtf8(box->text()));
+    // A number typed with an Arabic keyboard's digits is written as the file holds its numbers.
+    for (const auto& [box, field] : DetailBoxes()) {
+        values.Set(field, WithAsciiDigits(ToUtf8(box->text())));
+    }
     // The window's rewrite goes through "2.txt" in its program folder.
     if (const auto error = RewriteRecord(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
                                          m_selection.SelectedJob, m_selection.SelectedLevel,

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -7,7 +8,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +27,27 @@
 #include "ui/common/desktop_platform.h"
 
 using namespace nuvaro;
+
+namespace {
+
+// The width a button draws its caption in: inside its frame, beside its icon, and beside its
+// mark for an option button or a check box.
+int CaptionRoom(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QStyle::SubElement contents =
+        qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+        : qobject_cast<QCheckBox*>(button)  ? QStyle::SE_CheckBoxContents
+                                            : QStyle::SE_PushButtonContents;
+    if (!qobject_cast<QPushButton*>(button) && contents == QStyle::SE_PushButtonContents) {
+        return button->width();
+    }
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    return button->style()->subElementRect(contents, &option, button).width() - icon;
+}
+
+}  // namespace
 
 class DesktopPlatformTest : public QObject {
     Q_OBJECT
@@ -121,35 +146,77 @@ class DesktopPlatformTest : public QObject {
 
 #ifdef Q_OS_UNIX
     // Qt draws the print dialog itself on Linux only; Windows shows its own, in its own words.
+    // The dialog is asked for as the program asks for it, and cancelled: nothing is printed.
     void thePrintDialogsArabicCaptionsReadWhole() {
         QTranslator qtTexts;
         QVERIFY(qtTexts.load(QLocale(QLocale::Arabic), "qtbase", "_",
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
         QApplication::installTranslator(&qtTexts);
-        const WholeArabicCaptions whole;
+        QStringList seen;
+        QList<QRect> places;
+        const auto look = [&](QDialog* dialog) {
+            seen << QStringLiteral("|");
+            places << dialog->geometry();
+            QStringList captions;
+            for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty()) continue;
+                captions << button->text();
+                if (qobject_cast<QPushButton*>(button)) seen << button->text();
+                // The whole caption fits the part of the button its text is drawn in.
+                QVERIFY2(
+                    CaptionRoom(button) >= button->fontMetrics().horizontalAdvance(button->text()),
+                    qPrintable(QStringLiteral("%1: %2 pixels for %3")
+                                   .arg(button->text())
+                                   .arg(CaptionRoom(button))
+                                   .arg(button->fontMetrics().horizontalAdvance(button->text()))));
+            }
+            for (const auto* label : dialog->findChildren<QLabel*>()) captions << label->text();
+            for (const auto* box : dialog->findChildren<QGroupBox*>()) captions << box->title();
+            int arabic = 0;
+            for (const QString& caption : captions) {
+                if (!caption.isRightToLeft()) continue;
+                ++arabic;
+                QVERIFY2(!caption.contains(u'&'), qPrintable(caption));
+            }
+            QVERIFY(arabic > 5);
+        };
+        const auto press = [](QDialog* dialog, const QString& caption) {
+            for (auto* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == caption) return button->click();
+            }
+            QFAIL(qPrintable("no button " + caption));
+        };
+        const auto work = [&](QPrintDialog* dialog) {
+            QVERIFY(dialog);
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+            QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintToFile));
+            look(dialog);
+            press(dialog, QStringLiteral("خيارات ▼"));
+            look(dialog);
+            press(dialog, QStringLiteral("خيارات ▲"));
+            look(dialog);
+            press(dialog, QStringLiteral("إلغاء"));
+        };
+        QTimer::singleShot(0, this, [&] {
+            work(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()));
+            // Whatever failed above, the dialog does not stay open.
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
         QPrinter printer;
-        QPrintDialog dialog(&printer);
-        dialog.setLayoutDirection(Qt::RightToLeft);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QStringList captions;
-        for (const auto* button : dialog.findChildren<QAbstractButton*>()) {
-            captions << button->text();
-            // The caption fits its button.
-            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
-                     qPrintable(button->text()));
-        }
-        for (const auto* label : dialog.findChildren<QLabel*>()) captions << label->text();
-        for (const auto* box : dialog.findChildren<QGroupBox*>()) captions << box->title();
-        QVERIFY(captions.size() > 10);
-        int arabic = 0;
-        for (const QString& caption : captions) {
-            if (!caption.isRightToLeft()) continue;
-            ++arabic;
-            QVERIFY2(!caption.contains(u'&'), qPrintable(caption));
-        }
-        QVERIFY(arabic > 5);
+        QVERIFY(!AskForPrinter(printer));
         QApplication::removeTranslator(&qtTexts);
+        // The options arrow points down while they are hidden, and they open below the
+        // printer: the window grows downwards. Up while they show, and it shrinks back.
+        const QStringList buttons{"خصائص", "اطبع", "إلغاء"};
+        const QStringList expected = QStringList{"|"} + buttons + QStringList{"خيارات ▼", "|"} +
+                                     buttons + QStringList{"خيارات ▲", "|"} + buttons +
+                                     QStringList{"خيارات ▼"};
+        QCOMPARE(seen, expected);
+        QCOMPARE(places.size(), 3);
+        QCOMPARE(places[1].top(), places[0].top());
+        QVERIFY(places[1].height() > places[0].height() + 100);
+        QCOMPARE(places[2].height(), places[0].height());
     }
 #endif
 };

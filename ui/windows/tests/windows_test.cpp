@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +143,71 @@ class WindowsTest : public QObject {
         }
     }
 
+    // The digits of an Arabic keyboard are digits: the box keeps them as typed and every amount
+    // is that of the same salary in "0" to "9". QTest::keyClicks types Latin-1 only, so the
+    // keys are sent with their characters as a keyboard sends them.
+    void arabicKeyboardDigitsGiveTheAmountsOfTheSameSalary_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Arabic-Indic") << QStringLiteral("٥٠٠٠");
+        QTest::newRow("extended Arabic-Indic") << QStringLiteral("۵۰۰۰");
+        QTest::newRow("mixed with ASCII") << QStringLiteral("٥0٠0");
+    }
+    void arabicKeyboardDigitsGiveTheAmountsOfTheSameSalary() {
+        QFETCH(QString, typed);
+        const auto amounts = [this](const QString& salary) {
+            Salary()->clear();
+            TypeText(Salary(), salary);
+            QCOMPARE(Salary()->text(), salary);
+            QTest::mouseClick(Child<QRadioButton>(m_contractors, "Option1"), Qt::LeftButton);
+            QVERIFY(PickItem(Child<QComboBox>(m_contractors, "Combo1"), "10"));
+            for (const char* button : {"Command1", "Command2", "Command3"}) Press(button);
+        };
+        amounts("5000");
+        const QStringList ascii{Line("Label2")->text(), Line("Label3")->text(),
+                                Line("Label4")->text(), Line("Label5")->text()};
+        QCOMPARE(ascii,
+                 (QStringList{" مبلغ الانتداب 300 ريال ", " مبلغ بدل السكن 15000 ريال ",
+                              " مبلغ بدل النقل 400 ريال ", " استحقاق نهاية الخدمة 25000 ريال "}));
+        delete m_contractors;  // a fresh window, whose lines show only their prefixes
+        init();
+        amounts(typed);
+        QCOMPARE((QStringList{Line("Label2")->text(), Line("Label3")->text(),
+                              Line("Label4")->text(), Line("Label5")->text()}),
+                 ascii);
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Combo1"}) {
+            QVERIFY2(Child<QWidget>(m_contractors, name)->isEnabled(), name);
+        }
+    }
+
+    void whatIsNoDigitOfAnyKeyboardIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Arabic decimal separator") << QStringLiteral("٫");  // no full stop here
+        QTest::newRow("full stop") << QStringLiteral(".");
+        QTest::newRow("Arabic thousands separator") << QStringLiteral("٬");
+        QTest::newRow("Arabic percent sign") << QStringLiteral("٪");
+        QTest::newRow("alef") << QStringLiteral("ا");
+        QTest::newRow("Devanagari five") << QStringLiteral("५");
+    }
+    void whatIsNoDigitOfAnyKeyboardIsRefused() {
+        QFETCH(QString, typed);
+        TypeText(Salary(), QStringLiteral("١٢"));
+        TypeText(Salary(), typed);
+        QCOMPARE(Salary()->text(), QStringLiteral("١٢"));
+        QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{"اكتب أرقاما فقط", kSorry}}));
+        // The same through an input method, which commits text without a key press.
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("٣") + typed);
+        QApplication::sendEvent(Salary(), &composed);
+        QCOMPARE(Salary()->text(), QStringLiteral("١٢"));
+        QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{"اكتب أرقاما فقط", kSorry}}));
+        QInputMethodEvent digit;
+        digit.setCommitString(QStringLiteral("۳"));
+        QApplication::sendEvent(Salary(), &digit);
+        QCOMPARE(Salary()->text(), QStringLiteral("١٢۳"));
+        Press("Command3");
+        QCOMPARE(Line("Label3")->text(), QStringLiteral(" مبلغ بدل السكن 8000 ريال "));
+    }
+
     void buttonsWriteTheirLines_data() {
         QTest::addColumn<QString>("salary");
         QTest::addColumn<QString>("button");
@@ -185,8 +251,8 @@ class WindowsTest : public QObject {
                                              << "400"
                                              << "10800";
         QTest::newRow("Arabic-Indic digits") << "٣٦٠٠"
-                                             << "300"
-                                             << "8000";
+                                             << "400"
+                                             << "10800";
         QTest::newRow("40 digits") << QString(40, '9') << "400"
                                    << "3E+40";
     }
