@@ -465,24 +465,18 @@ std::vector<std::vector<std::string>> DiffTable(const Tool& tool, const ScaleDif
 int Diff(const Tool& tool, const QString& oldFile, const QString& newFile, bool csv,
          const QString& output) {
     // A faulty file is not compared: its faults are told as check tells them.
-    bool faulty = false;
-    for (const QString& file : {oldFile, newFile}) {
-        const CheckReport report = CheckScaleFile(PathOf(file));
-        for (const Finding& fault : report.faults) {
-            tool.Out(tool.Located(Utf8(file), fault.line, false,
-                                  FindingText(fault.what, tool.language)));
+    const auto result = DiffScaleFiles(PathOf(oldFile), PathOf(newFile));
+    if (const auto* faults = std::get_if<DiffFaults>(&result)) {
+        for (const auto& [file, found] :
+             {std::pair{&oldFile, &faults->oldFile}, std::pair{&newFile, &faults->newFile}}) {
+            for (const Finding& fault : *found) {
+                tool.Out(tool.Located(Utf8(*file), fault.line, false,
+                                      FindingText(fault.what, tool.language)));
+            }
         }
-        faulty = faulty || !report.faults.empty();
-    }
-    if (faulty) {
         return tool.Refuse(tool.Say("لم يقارن الملفان لأن فيهما أخطاء (انظر check)",
                                     "the files were not compared: they have faults (see check)"),
                            kFaults);
-    }
-    const auto result = DiffScaleFiles(PathOf(oldFile), PathOf(newFile));
-    if (const auto* fault = std::get_if<DiffFault>(&result)) {
-        return tool.Fault(Utf8(fault->inNewFile ? newFile : oldFile), fault->error.line,
-                          ScanFaultText(fault->error, tool.language));
     }
     const ScaleDiff& diff = std::get<ScaleDiff>(result);
     const std::string summary =

@@ -287,48 +287,49 @@ bool HasDecimalComma(std::string_view text) {
     return KeyFieldValue(point).has_value();
 }
 
+void CheckRecordLines(const RawRecord& record, std::vector<Finding>& faults,
+                      std::vector<Finding>* warnings) {
+    // Most records are printable ASCII without a comma: then no line is UTF-8 or holds a
+    // control character or a decimal comma, and only a formula is left to look for.
+    const std::string_view first = record.lines.front();
+    const std::string_view last = record.lines.back();
+    const std::string_view lines(
+        first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+    const bool plain = IsPlainText(lines);
+    if (plain && !warnings) return;
+    for (const FieldInfo& info : Fields()) {
+        const std::string_view text = record[info.field];
+        const std::size_t line = record.firstLine + IndexOf(info.field);
+        if (plain) {
+            if (info.kind == FieldKind::Display && LooksLikeFormula(text)) {
+                warnings->push_back({line, finding::FormulaLike{info.field}});
+            }
+            continue;
+        }
+        if (IsUtf8Text(text)) faults.push_back({line, finding::NotWindows1256{info.field}});
+        if (FirstControlCharacter(text)) {
+            faults.push_back({line, finding::ControlCharacter{info.field}});
+        }
+        if (info.kind == FieldKind::Key || !warnings) continue;
+        if (HasDecimalComma(text)) {
+            warnings->push_back({line, finding::DecimalComma{info.field}});
+        } else if (LooksLikeFormula(text)) {
+            warnings->push_back({line, finding::FormulaLike{info.field}});
+        }
+    }
+}
+
 CheckReport CheckScaleFile(const std::filesystem::path& file) {
     CheckReport report;
     OpenTable<LevelSlot> levels;
     OpenTable<DegreeGroupSlot> degreeGroups;
     std::vector<DegreeGroup> firstLines;
-    const auto checkLines = [&](const RawRecord& record) {
-        // Most records are printable ASCII without a comma: then no line is UTF-8 or holds a
-        // control character or a decimal comma, and only a formula is left to look for.
-        const std::string_view first = record.lines.front();
-        const std::string_view last = record.lines.back();
-        const std::string_view lines(
-            first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
-        const bool plain = IsPlainText(lines);
-        for (const FieldInfo& info : Fields()) {
-            const std::string_view text = record[info.field];
-            const std::size_t line = record.firstLine + IndexOf(info.field);
-            if (plain) {
-                if (info.kind == FieldKind::Display && LooksLikeFormula(text)) {
-                    report.warnings.push_back({line, finding::FormulaLike{info.field}});
-                }
-                continue;
-            }
-            if (IsUtf8Text(text)) {
-                report.faults.push_back({line, finding::NotWindows1256{info.field}});
-            }
-            if (FirstControlCharacter(text)) {
-                report.faults.push_back({line, finding::ControlCharacter{info.field}});
-            }
-            if (info.kind == FieldKind::Key) continue;
-            if (HasDecimalComma(text)) {
-                report.warnings.push_back({line, finding::DecimalComma{info.field}});
-            } else if (LooksLikeFormula(text)) {
-                report.warnings.push_back({line, finding::FormulaLike{info.field}});
-            }
-        }
-    };
     bool everyLineEndCrLf = false;
     const auto scanError = ScanEveryRecord(
         file,
         [&](const RawRecord& record) {
             ++report.records;
-            checkLines(record);
+            CheckRecordLines(record, report.faults, &report.warnings);
             // What a job and level are is worked out once for each pair the file holds.
             const auto [level, isNewLevel] =
                 levels.Insert({.job = record.job,
@@ -378,7 +379,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         },
         [&](const RawRecord& record, const ScanError& fault) {
             ++report.records;
-            checkLines(record);
+            CheckRecordLines(record, report.faults, &report.warnings);
             report.faults.push_back({fault.line, finding::Scan{fault}});
             return true;
         },

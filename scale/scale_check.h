@@ -70,6 +70,11 @@ struct CheckReport {
 /// short, a file that cannot be read) is the last one.
 CheckReport CheckScaleFile(const std::filesystem::path& file);
 
+/// @brief What CheckScaleFile finds in the lines of one record: its faults and, where
+/// `warnings` is given, its warnings.
+void CheckRecordLines(const RawRecord& record, std::vector<Finding>& faults,
+                      std::vector<Finding>* warnings);
+
 /// @brief Whether a display value starts as a spreadsheet formula does ("=", "+", "-", "@")
 /// and is not a number.
 bool LooksLikeFormula(std::string_view text);

@@ -14,6 +14,7 @@
 #include "scale/cp1256.h"
 #include "scale/field_value.h"
 #include "scale/file_io.h"
+#include "scale/scale_scan.h"
 #include "scale/system_calls.h"
 #include "scale/wording.h"
 
@@ -124,55 +125,21 @@ std::optional<std::int16_t> DegreeValue(std::string_view text) {
 
 namespace {
 
-// Opens the file and hands every whole record, its lines and first line set, to `onRecord`,
-// which answers a fault to stop at, or none to go on; but first offers each record that lies
-// whole in the block read to `skip`, which may pass over it without its lines being split.
+// Hands every whole record, its lines and first line set, to `onRecord`, which answers a fault
+// to stop at, or none to go on; but first offers each record that lies whole in the block read
+// to `skip`, which may pass over it without its lines being split.
 template <typename Skip, typename OnRecord>
 std::optional<ScanError> ReadRecords(const std::filesystem::path& file, Skip skip,
                                      OnRecord onRecord, bool* everyLineEndCrLf = nullptr) {
-    auto opened = OpenRegularFile(file);
-    if (const auto* fault = std::get_if<OpenFault>(&opened)) {
-        switch (*fault) {
-            case OpenFault::Missing:
-                return ScanError{.fault = ScanFault::Missing};
-            case OpenFault::CannotOpen:
-                return ScanError{.fault = ScanFault::CannotOpen};
-            case OpenFault::NotRegular:
-                return ScanError{.fault = ScanFault::NotRegular};
-        }
-    }
-    const FilePtr handle = std::move(std::get<FilePtr>(opened));
-    std::error_code unknownSize;
-    const auto size = std::filesystem::file_size(file, unknownSize);
-    RecordReader reader(handle.get(), unknownSize ? SIZE_MAX : static_cast<std::size_t>(size));
-    RawRecord record;
-    std::size_t linesSoFar = 0;
+    ScaleFileScan scan(file);
     for (;;) {
-        linesSoFar += kFieldCount * reader.SkipWhile(skip);
-        std::size_t linesRead = 0;
-        const auto status = reader.Next(record.lines, linesRead);
-        switch (status) {
-            case RecordReader::Status::End:
-                if (everyLineEndCrLf) *everyLineEndCrLf = reader.EveryLineEndCrLf();
-                return std::nullopt;
-            case RecordReader::Status::Partial:
-                return ScanError{.fault = ScanFault::IncompleteRecord,
-                                 .line = linesSoFar + 1,
-                                 .field = static_cast<Field>(linesRead),
-                                 .linesRead = linesRead};
-            case RecordReader::Status::Error:
-            case RecordReader::Status::TooLong:
-                return ScanError{.fault = status == RecordReader::Status::Error
-                                              ? ScanFault::CannotRead
-                                              : ScanFault::LineTooLong,
-                                 .line = linesSoFar + linesRead + 1,
-                                 .field = static_cast<Field>(linesRead)};
-            case RecordReader::Status::Record:
-                break;
+        scan.SkipWhile(skip);
+        RawRecord* record = scan.NextLines();
+        if (!record) {
+            if (everyLineEndCrLf && !scan.Fault()) *everyLineEndCrLf = scan.EveryLineEndCrLf();
+            return scan.Fault();
         }
-        record.firstLine = linesSoFar + 1;
-        linesSoFar += kFieldCount;
-        if (auto stop = onRecord(record)) return stop;
+        if (auto stop = onRecord(*record)) return stop;
     }
 }
 
