@@ -47,6 +47,7 @@ if [ -z "$qt" ]; then
   cmake --preset windows-core >/dev/null
   cmake --build --preset windows-core -j "$(nproc)"
   ctest --preset windows-core
+  "$top/tools/run-clang-tidy.sh" "$top/build-windows-core" "^$top/.*_windows\.cpp$"
   exit 0
 fi
 
@@ -79,6 +80,8 @@ fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)"
+# The Windows-only sources, which the Linux build never compiles, go through clang-tidy here.
+"$top/tools/run-clang-tidy.sh" "$build" "^$top/.*_windows\.cpp$"
 
 echo "== Windows packages: the zip and the MSI, installed under Wine, and a real display"
 version=$(sed -n 's/^project(Nuvaro VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
