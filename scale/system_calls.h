@@ -78,6 +78,11 @@ bool FlushToDisk(std::FILE* file);
 /// moment without a file of that name; the move itself reaches the disk.
 bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::path& target);
 
+/// @brief UTF-8 text in the system's code page for text files: the ANSI code page on Windows,
+/// UTF-8 elsewhere. None when that code page cannot hold every character of it, or the text is
+/// not UTF-8: nothing is replaced by a stand-in.
+std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8);
+
 /// @brief Windows-1256 bytes to UTF-8; none when the system cannot convert them.
 std::optional<std::string> DecodeCp1256(std::string_view bytes);
 

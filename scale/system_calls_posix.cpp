@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "scale/field_value.h"
 #include "scale/system_calls.h"
 
 namespace nuvaro {
@@ -180,6 +181,11 @@ bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::pa
         ::close(folder);
     }
     return true;
+}
+
+std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8) {
+    if (!Utf8BeyondAscii(utf8).has_value()) return std::nullopt;  // not UTF-8
+    return std::string(utf8);
 }
 
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {

@@ -24,14 +24,19 @@ std::optional<std::wstring> ToWide(UINT codePage, DWORD flags, std::string_view 
     return wide;
 }
 
+// None when a character has no byte of its own in the code page: no stand-in, no look-alike.
 std::optional<std::string> FromWide(UINT codePage, const std::wstring& wide) {
     if (wide.empty()) return std::string();
     const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length == 0) return std::nullopt;
+    // UTF-8 holds every character, and takes neither the flag nor the answer.
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL replaced = FALSE;
+    const int length = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr,
+                                           utf8 ? nullptr : &replaced);
+    if (length == 0 || replaced) return std::nullopt;
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, flags, wide.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
 }
 
@@ -195,6 +200,12 @@ bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::pa
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8) {
+    const auto wide = ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
+    if (!wide) return std::nullopt;
+    return FromWide(GetACP(), *wide);
 }
 
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {

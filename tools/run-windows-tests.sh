@@ -19,11 +19,14 @@ if ! "$top/tools/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev
   exit 0
 fi
 
-# Wine's ANSI code page follows the Unix locale; the export is tested under an Arabic one.
-if ! locale -a | grep -qix 'ar_SA.utf8'; then
-  "$top/tools/setup.sh" locales
-  $([ "$(id -u)" -eq 0 ] || echo sudo) localedef -i ar_SA -f UTF-8 ar_SA.UTF-8
-fi
+# Wine's ANSI code page follows the Unix locale; the export is tested under an Arabic one
+# (1256) and an English one (1252).
+for locale in ar_SA en_US; do
+  if ! locale -a | grep -qix "$locale.utf8"; then
+    "$top/tools/setup.sh" locales
+    $([ "$(id -u)" -eq 0 ] || echo sudo) localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  fi
+done
 
 qt=${NUVARO_QT_WINDOWS:-}
 if [ -z "$qt" ] && [ -f "$top/../shared/windows/$qt_name.tar.xz" ]; then
@@ -44,6 +47,7 @@ if [ -z "$qt" ]; then
   cmake --preset windows-core >/dev/null
   cmake --build --preset windows-core -j "$(nproc)"
   ctest --preset windows-core
+  "$top/tools/run-clang-tidy.sh" "$top/build-windows-core" "^$top/.*_windows\.cpp$"
   exit 0
 fi
 
@@ -76,9 +80,14 @@ fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)"
+# The Windows-only sources, which the Linux build never compiles, go through clang-tidy here.
+"$top/tools/run-clang-tidy.sh" "$build" "^$top/.*_windows\.cpp$"
 
 echo "== Windows packages: the zip and the MSI, installed under Wine, and a real display"
 version=$(sed -n 's/^project(Nuvaro VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 "$top/app/windows/package.sh" "$build" "$version"
 "$top/app/windows/msi_check.sh" "$build" "$version"
 "$top/app/windows/display_check.sh" "$build/package/nuvaro-$version-windows-x64" "$build/screenshots"
+# An English Windows (code page 1252), as many offices with an Arabic keyboard run.
+"$top/app/windows/display_check.sh" "$build/package/nuvaro-$version-windows-x64" \
+  "$build/screenshots-1252" en_US

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Starts the Windows program, as unpacked from its zip, under Wine on a real X server (Xvfb)
-# with Qt's windows platform and an Arabic locale (so Wine's ANSI code page is 1256), walks it
-# by keyboard from the job to a pension, saves the statement as a PDF, visits the contractors
-# and the about window and comes back, and saves a screenshot of each. Fails when the program
-# does not come up or ends on the way.
-# Usage: display_check.sh STAGED_FOLDER SCREENSHOT_FOLDER
+# with Qt's windows platform, walks it by keyboard from the job to a pension, saves the
+# statement as a PDF, visits the contractors and the about window and comes back, writes the
+# list to a file that the shell opens, and saves a screenshot of each. Fails when the program
+# does not come up or ends on the way, or the written file does not read back as the list.
+# Usage: display_check.sh STAGED_FOLDER SCREENSHOT_FOLDER [LOCALE]
+# LOCALE (ar_SA, the default, or en_US) sets Wine's ANSI code page: 1256 or 1252.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 staged=$(realpath "$1")
 shots=$(realpath -m "$2")
+locale=${3:-ar_SA}
 for tool in xvfb-run xdotool /usr/bin/import pdftoppm; do
   if ! command -v "$tool" >/dev/null; then
     echo "Wine display check skipped: $tool is not installed"
     exit 0
   fi
 done
-work=$(dirname "$shots")/display-check
+work=$(dirname "$shots")/display-check-$(basename "$shots")
 rm -rf "$work" "$shots"
 mkdir -p "$work" "$shots"
 cp -r "$staged" "$work/Nuvaro"  # a program folder whose path names no "temp"
@@ -26,8 +28,10 @@ for degree in 1 2 3; do
 done >"$work/Nuvaro/awa"
 mkdir -p "$work/home"
 # A home of its own: Wine links the account's Documents folder into the prefix.
-export WINEPREFIX=$work/wine HOME=$work/home LANG=ar_SA.UTF-8 LC_ALL=ar_SA.UTF-8 work shots top
+export WINEPREFIX=$work/wine HOME=$work/home LANG=$locale.UTF-8 LC_ALL=$locale.UTF-8 work shots top
 "$top/tools/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1 || true  # the prefix, made beforehand
+# Windows opens a text file in Notepad; Wine's new prefix has the command but not the type.
+"$top/tools/wine-run.sh" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   "$top/tools/wine-run.sh" "$work/Nuvaro/nuvaro.exe" >"$work/log" 2>&1 &
@@ -97,7 +101,44 @@ xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   sleep 1
   [ "$(width)" = "$main_width" ] || { echo "the about window did not go back"; exit 1; }
   alive
+  # The list written to a file under its default name; the shell opens it in the text viewer,
+  # whose title names the file.
+  focus "^Nuvaro$"
+  key Down                 # the job list again: the teacher
+  key Tab Down             # the first level
+  click 437 466            # "الكتابة إلى ملف"
+  shot export-message
+  key Return               # the confirmation
+  focus "المستوى الأول"
+  shot export-opened
   kill "$pid"
 '
 /usr/lib/wine/wineserver -k || true
-echo "screenshots in $shots"
+
+# The written file reads back as the exact list: in the ANSI code page where that holds every
+# letter (Arabic, 1256), else as UTF-8 after a byte-order mark, never with "?" for a letter.
+exported=$(find -L "$WINEPREFIX/drive_c/users" -path "*Documents*" -name "معلمي المستوى الأول.txt")
+[ -n "$exported" ] || { echo "the list was not written to the documents folder"; exit 1; }
+tab=$'\t'
+{
+  printf '(((((((  هذا هو سلم رواتب معلمي المستوى الأول  ))))))))\r\n%s\r\n\r\n' "$(printf '%.0s-' $(seq 41))"
+  for caption in الدرجة الراتب العلاوة النقل المجموع التقاعد الصافي داخلي خارجي; do
+    printf '%s\t' "$caption"
+  done
+  printf '\r\n'
+  for degree in 1 2 3; do
+    base=$((4000 + 150 * (degree - 1)))
+    printf '%s\r\n' "$degree$tab$base${tab}150${tab}400$tab$((base + 400))${tab}360$tab$((base + 40))${tab}175${tab}350"
+  done
+  printf '\r\n'
+} >"$work/expected-export.txt"
+if [ "$(head -c 3 "$exported" | od -An -tx1 | tr -d ' ')" = efbbbf ]; then
+  [ "$locale" != ar_SA ] || { echo "the export left the Arabic code page for UTF-8"; exit 1; }
+  tail -c +4 "$exported" >"$work/decoded-export.txt"
+else
+  [ "$locale" = ar_SA ] || { echo "the export was written in a code page without Arabic letters"; exit 1; }
+  iconv -f CP1256 -t UTF-8 "$exported" >"$work/decoded-export.txt"
+fi
+cmp -s "$work/decoded-export.txt" "$work/expected-export.txt" ||
+  { echo "the written list does not read back as the list:"; diff "$work/expected-export.txt" "$work/decoded-export.txt" | head; exit 1; }
+echo "screenshots in $shots; the list written under $locale read back whole"

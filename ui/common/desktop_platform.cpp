@@ -3,9 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,24 +12,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTabWidget>
 
 #include "ui/common/focus_ring.h"
-
-#ifdef Q_OS_WIN
-// The known folders build on what the shell's header brings.
-// clang-format off
-#include <shlobj.h>
-#include <knownfolders.h>
-// clang-format on
-
-#include <vector>
-#endif
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace nuvaro {
 
@@ -45,73 +28,10 @@ void DesktopPlatform::ShowMessage(const QString& text, const QString& title) {
     box.exec();
 }
 
-QString DesktopPlatform::ProgramFolder() const {
-#ifdef Q_OS_WIN
-    // The folder of the program's own file, whatever folder it was started from.
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD size =
-            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (size == 0) return QCoreApplication::applicationDirPath();
-        if (size < name.size()) {
-            const QString file = QDir::fromNativeSeparators(
-                QString::fromWCharArray(name.data(), static_cast<qsizetype>(size)));
-            return file.left(file.lastIndexOf(u'/'));
-        }
-        name.resize(name.size() * 2);  // a long path: try again with room for it
-    }
-#else
-    return QCoreApplication::applicationDirPath();
-#endif
-}
-
-QString DesktopPlatform::ExportFolder() const {
-#ifdef Q_OS_WIN
-    // The shell's own Documents folder, wherever the account or its policy has moved it.
-    PWSTR path = nullptr;
-    QString folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &path))) {
-        folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
-    }
-    CoTaskMemFree(path);
-    return folder;
-#else
-#ifdef Q_OS_UNIX
-    // Without HOME, Qt would name "/Documents" at the root; the account's own home holds it.
-    if (qEnvironmentVariableIsEmpty("HOME")) {
-        const passwd* account = ::getpwuid(::getuid());
-        if (!account || !account->pw_dir || *account->pw_dir == '\0') return {};
-        return QDir(QString::fromLocal8Bit(account->pw_dir)).filePath(QStringLiteral("Documents"));
-    }
-#endif
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-#endif
-}
-
-void DesktopPlatform::OpenWithShell(const QUrl& target) {
-    // The answer is no proof that anything opened, and nothing is reported either way.
-#ifdef Q_OS_WIN
-    // The shell's default action: a file by its own path, an address or a mail link whole.
-    const QString what = target.isLocalFile() ? QDir::toNativeSeparators(target.toLocalFile())
-                                              : target.toString(QUrl::FullyEncoded);
-    ShellExecuteW(nullptr, nullptr, reinterpret_cast<const wchar_t*>(what.utf16()), nullptr,
-                  nullptr, SW_SHOWNORMAL);
-#else
-    QDesktopServices::openUrl(target);
-#endif
-}
-
 void DesktopPlatform::SetClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
-}
-
-void DesktopPlatform::ActivateArabicKeyboardLayout() {
-#ifdef Q_OS_WIN
-    LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE);  // Arabic (Saudi Arabia); the answer is ignored
-#endif
-    // Elsewhere a program cannot switch the layout: the user's layout stays.
 }
 
 void DesktopPlatform::EndProgram() { QCoreApplication::exit(0); }

@@ -3,19 +3,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPdfWriter>
-#include <QStringEncoder>
 #include <QUrl>
 
 #include "scale/list_export.h"
+#include "scale/user_text.h"
 #include "ui/common/platform.h"
 #include "ui/common/qt_text.h"
 
 namespace nuvaro {
 
 QByteArray ExportFileBytes(const QString& text) {
-    // Qt's system encoding is the ANSI code page on Windows and UTF-8 everywhere else.
-    QStringEncoder encoder(QStringEncoder::System);
-    return encoder.encode(text);
+    return QByteArray::fromStdString(UserTextFileBytes(ToUtf8(text)));
 }
 
 QString DescribeExportFault(ExportFault fault, const QString& path) {

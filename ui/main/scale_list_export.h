@@ -12,7 +12,8 @@ enum class ExportFault;
 class Platform;
 
 /// @brief The bytes of the export file: the system's 8-bit code page on Windows (Windows-1256
-/// on an Arabic system), UTF-8 elsewhere.
+/// on an Arabic system) where it holds every character, else UTF-8 after a byte-order mark;
+/// UTF-8 elsewhere.
 QByteArray ExportFileBytes(const QString& text);
 
 /// @brief Why an export file was not saved, in words for the user, naming its path.

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <signal.h>
 #include <sys/resource.h>
@@ -30,11 +33,14 @@ QString Heading(const QString& title) {
     return "(((((((  " + title + "  ))))))))\r\n" + QString(41, '-') + "\r\n\r\n";
 }
 
-// The export's bytes: UTF-8 on Linux; on Windows the ANSI code page, Arabic (1256) as the test
-// runs there.
+// The bytes of an export, which always holds Arabic letters: UTF-8 on Linux. On Windows the
+// ANSI code page where it is Arabic (1256); on an English or French system (1252), which has
+// no Arabic letter, UTF-8 after a byte-order mark.
 QByteArray FileBytes(const QString& text) {
 #ifdef Q_OS_WIN
-    return QByteArray::fromStdString(Utf8ToCp1256(text.toStdString()).value());
+    if (GetACP() == 1256)
+        return QByteArray::fromStdString(Utf8ToCp1256(text.toStdString()).value());
+    return "\xEF\xBB\xBF" + text.toUtf8();
 #else
     return text.toUtf8();
 #endif
@@ -123,7 +129,7 @@ class ExportTest : public QObject {
         TypeName(typed);
         Write();
         QCOMPARE(f->platform.TakeMessages().size(), 1);
-        QVERIFY(ReadFile(ExportPath(file)).startsWith("(((((((  "));
+        QVERIFY(ReadFile(ExportPath(file)).startsWith(FileBytes("(((((((  هذا هو سلم")));
         QVERIFY(ReadFile(ExportPath(file)).endsWith("\r\n\r\n"));
     }
 
