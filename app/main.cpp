@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "scale/scale_file.h"
+#include "scale/system_calls.h"
 #include "ui/common/desktop_platform.h"
 #include "ui/common/qt_text.h"
 #include "ui/windows/program.h"
@@ -86,6 +87,7 @@ void ProvideRuntimeFolder() {
 int main(int argc, char* argv[]) {
     if (AsksForHelpOrVersion(argc, argv)) return AnswerHelpOrVersion(argc, argv);
     ProvideRuntimeFolder();
+    nuvaro::IgnoreFileSizeLimitSignal();  // past `ulimit -f` a save fails and says so
     QApplication application(argc, argv);
     const nuvaro::ProgramLook look;
     nuvaro::DesktopPlatform platform;

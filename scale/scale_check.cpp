@@ -171,6 +171,22 @@ std::size_t Mixed(std::uint64_t key) {
     return static_cast<std::size_t>(key);
 }
 
+// More than a riyal apart is more than rounding; an amount that is no number (NaN) is apart
+// from nothing.
+constexpr double kAmountTolerance = 1;
+bool Apart(double amount, double other) { return std::fabs(amount - other) > kAmountTolerance; }
+
+// The share of its level's records that keep total = base + transport for a record that does
+// not to be warned of: the level follows the rule, and that record slipped.
+constexpr double kTotalRuleShare = 0.9;
+
+// The records of a level whose three amounts are numbers: how many keep total = base +
+// transport, and the lines of the totals of those that do not.
+struct TotalRule {
+    std::size_t kept = 0;
+    std::vector<std::size_t> broken;
+};
+
 enum class LevelFinding { Known, UnknownJob, UnknownLevel };
 
 // A pair of job and level codes the file holds, numbered in the order met, with what the
@@ -244,6 +260,25 @@ struct FindingWords {
     std::string operator()(const finding::NetMismatch&) const {
         return arabic ? "الصافي لا يساوي المجموع ناقص التقاعد"
                       : "the net salary is not the total less the retirement deduction";
+    }
+    std::string operator()(const finding::TotalMismatch&) const {
+        return arabic ? "المجموع لا يساوي الراتب زائد النقل كما في أغلب سجلات مستواه"
+                      : "the total is not the base salary plus the transport allowance, as it "
+                        "is in most records of its level";
+    }
+    std::string operator()(const finding::DegreeGap& f) const {
+        const std::string first = std::to_string(f.first);
+        const std::string last = std::to_string(f.last);
+        const std::string before = std::to_string(f.first - 1);
+        const std::string after = std::to_string(f.last + 1);
+        if (f.first == f.last) {
+            return arabic ? "الدرجة " + first + " ليست في المستوى بين " + before + " و" + after
+                          : "degree " + first + " is missing between " + before + " and " + after;
+        }
+        return arabic ? "الدرجات من " + first + " إلى " + last + " ليست في المستوى بين " + before +
+                            " و" + after
+                      : "degrees " + first + " to " + last + " are missing between " + before +
+                            " and " + after;
     }
     std::string operator()(const finding::LoneLineEnds& f) const {
         const std::string kind = f.lineEnd == '\n' ? "LF" : "CR";
@@ -324,6 +359,8 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
     OpenTable<LevelSlot> levels;
     OpenTable<DegreeGroupSlot> degreeGroups;
     std::vector<DegreeGroup> firstLines;
+    std::vector<std::uint64_t> groupKeys;  // of each group of firstLines
+    std::vector<TotalRule> totalRules;     // of each level by its number
     bool everyLineEndCrLf = false;
     const auto scanError = ScanEveryRecord(
         file,
@@ -337,6 +374,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
                                .number = static_cast<std::uint32_t>(levels.size()),
                                .used = true});
             if (isNewLevel) {
+                totalRules.emplace_back();
                 report.levelsOfJob[record.job].insert(record.level);
                 const JobType* job = FindJobByCode(record.job);
                 if (!job) {
@@ -357,7 +395,10 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             if (groupKey != level.lastGroupKey) {
                 const auto [group, isNewGroup] =
                     degreeGroups.Insert({.key = groupKey, .number = firstLines.size() + 1});
-                if (isNewGroup) firstLines.emplace_back();
+                if (isNewGroup) {
+                    firstLines.emplace_back();
+                    groupKeys.push_back(groupKey);
+                }
                 level.lastGroupKey = groupKey;
                 level.lastGroup = group.number;
             }
@@ -368,13 +409,20 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             } else {
                 report.warnings.push_back({record.firstLine, finding::DuplicateKey{firstLine}});
             }
-            // More than a riyal apart is more than rounding; a total or a deduction that is no
-            // number (NaN) is apart from nothing.
             const double total = KeyFieldNumber(record[Field::GrossTotal]);
             const double retirement = KeyFieldNumber(record[Field::RetirementDeduction]);
-            if (std::fabs(record.netSalary - (total - retirement)) > 1) {
+            if (Apart(record.netSalary, total - retirement)) {
                 report.warnings.push_back(
                     {record.firstLine + IndexOf(Field::NetSalary), finding::NetMismatch{}});
+            }
+            const double transport = KeyFieldNumber(record[Field::TransportAllowance]);
+            if (!std::isnan(total) && !std::isnan(transport)) {
+                TotalRule& rule = totalRules[level.number];
+                if (Apart(total, record.baseSalary + transport)) {
+                    rule.broken.push_back(record.firstLine + IndexOf(Field::GrossTotal));
+                } else {
+                    ++rule.kept;
+                }
             }
         },
         [&](const RawRecord& record, const ScanError& fault) {
@@ -385,6 +433,41 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         },
         &everyLineEndCrLf);
     if (scanError) report.faults.push_back({scanError->line, finding::Scan{*scanError}});
+    const std::size_t levelWarnings = report.warnings.size();
+    for (const TotalRule& rule : totalRules) {
+        const auto records = static_cast<double>(rule.kept + rule.broken.size());
+        if (static_cast<double>(rule.kept) < kTotalRuleShare * records) continue;
+        for (const std::size_t line : rule.broken) {
+            report.warnings.push_back({line, finding::TotalMismatch{}});
+        }
+    }
+    // The degrees of each level, from their groups, with the first lines of their records.
+    std::vector<std::vector<std::pair<std::int16_t, std::size_t>>> degreesOfLevel(levels.size());
+    for (std::size_t group = 0; group < groupKeys.size(); ++group) {
+        const std::uint64_t key = groupKeys[group];
+        const std::uint64_t high = key & ((std::uint64_t{1} << (16 - kDegreeGroupBits)) - 1);
+        for (std::size_t low = 0; low < firstLines[group].size(); ++low) {
+            if (firstLines[group][low] == 0) continue;
+            const auto degree = static_cast<std::int16_t>(
+                static_cast<std::uint16_t>((high << kDegreeGroupBits) | low));
+            degreesOfLevel[key >> (16 - kDegreeGroupBits)].emplace_back(degree,
+                                                                        firstLines[group][low]);
+        }
+    }
+    for (auto& degrees : degreesOfLevel) {
+        std::sort(degrees.begin(), degrees.end());
+        for (std::size_t i = 1; i < degrees.size(); ++i) {
+            const int before = degrees[i - 1].first;
+            const int after = degrees[i].first;
+            if (after - before < 2) continue;
+            report.warnings.push_back({degrees[i].second + IndexOf(Field::Degree),
+                                       finding::DegreeGap{static_cast<std::int16_t>(before + 1),
+                                                          static_cast<std::int16_t>(after - 1)}});
+        }
+    }
+    std::sort(report.warnings.begin() + static_cast<std::ptrdiff_t>(levelWarnings),
+              report.warnings.end(),
+              [](const Finding& one, const Finding& other) { return one.line < other.line; });
     // A file read whole whose line ends are all CR LF has no lone one to look for.
     if ((!scanError && !everyLineEndCrLf) || (scanError && scanError->line > 0)) {
         const std::vector<Finding> loneLineEnds = CheckLineEnds(file);

@@ -34,8 +34,13 @@ struct UnknownLevel {};       // a level code its job's levels do not have
 struct DuplicateKey {         // a second record of a job, level and degree: a lookup shows the last
     std::size_t earlierLine;  // the first line of the earlier record
 };
-struct NetMismatch {};  // the net is not the total less the retirement deduction
-struct LoneLineEnds {   // lines ended by a lone LF or a lone CR
+struct NetMismatch {};    // the net is not the total less the retirement deduction
+struct TotalMismatch {};  // the total is not base + transport, as nine in ten of its level are
+struct DegreeGap {        // degrees missing inside a level: `first` to `last`, both missing
+    std::int16_t first;
+    std::int16_t last;
+};
+struct LoneLineEnds {  // lines ended by a lone LF or a lone CR
     std::size_t count;
     char lineEnd;  // '\n' or '\r'
 };
@@ -48,10 +53,11 @@ struct FormulaLike {  // "=A1", "-x": a spreadsheet would take the value for a f
 
 }  // namespace finding
 
-using FindingWhat = std::variant<finding::Scan, finding::NotWindows1256, finding::ControlCharacter,
-                                 finding::UnknownJob, finding::UnknownLevel, finding::DuplicateKey,
-                                 finding::NetMismatch, finding::LoneLineEnds, finding::DecimalComma,
-                                 finding::FormulaLike>;
+using FindingWhat =
+    std::variant<finding::Scan, finding::NotWindows1256, finding::ControlCharacter,
+                 finding::UnknownJob, finding::UnknownLevel, finding::DuplicateKey,
+                 finding::NetMismatch, finding::TotalMismatch, finding::DegreeGap,
+                 finding::LoneLineEnds, finding::DecimalComma, finding::FormulaLike>;
 
 struct Finding {
     std::size_t line = 0;  // 1-based line of the file; 0 for the file as a whole

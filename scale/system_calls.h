@@ -32,6 +32,11 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
 /// included: Windows adds no CR before each LF, and its console shows the text as UTF-8.
 void PrepareStandardStreams();
 
+/// @brief A write past the file-size limit of the process (`ulimit -f`) fails with its error,
+/// as on a full disk, instead of ending the process: the writer then refuses as it always does
+/// (the old file kept, its new file removed, a message).
+void IgnoreFileSizeLimitSignal();
+
 /// @brief Opens `file` for writing, made or emptied, whatever letters its name holds.
 FilePtr OpenForWriting(const std::filesystem::path& file);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -89,7 +90,13 @@ std::variant<FilePtr, OpenFault> OpenRegularFile(const std::filesystem::path& pa
     return FilePtr(file);
 }
 
-void PrepareStandardStreams() {}  // they carry bytes as they are
+void PrepareStandardStreams() {
+    // They carry bytes as they are. A reader that closed its end (`| head`) ends the tool
+    // quietly, as it ends any other, even where the caller ignored the signal.
+    ::signal(SIGPIPE, SIG_DFL);
+}
+
+void IgnoreFileSizeLimitSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 FilePtr OpenForWriting(const std::filesystem::path& file) {
     return FilePtr(std::fopen(file.c_str(), "wb"));

@@ -79,6 +79,8 @@ void PrepareStandardStreams() {
     SetConsoleOutputCP(CP_UTF8);  // fails harmlessly where there is no console
 }
 
+void IgnoreFileSizeLimitSignal() {}  // Windows has no such limit
+
 FilePtr OpenForWriting(const std::filesystem::path& file) {
     return FilePtr(_wfopen(file.c_str(), L"wb"));
 }

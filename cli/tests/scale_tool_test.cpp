@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 
 #include "scale/field.h"
 #include "scale/system_calls.h"
+#include "tests/support/file_rights.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scale_fixture.h"
 
@@ -314,6 +314,54 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
          2,
          "link: error: the output is the input file itself",
          {{"awa", kOld}, {"link", kOld}}},
+        {"diff's CSV onto its new file",
+         {{"old", kOld}, {"awa", kNew}},
+         {"diff", "old", "awa", "--csv", "-o", "awa"},
+         2,
+         "awa: error: the output is the input file itself; nothing was written",
+         {{"old", kOld}, {"awa", kNew}}},
+        {"diff's CSV onto its old file",
+         {{"awa", kOld}, {"new", kNew}},
+         {"diff", "awa", "new", "--csv", "-o", "awa"},
+         2,
+         "awa: error: the output is the input file itself; nothing was written",
+         {{"awa", kOld}, {"new", kNew}}},
+        {"diff's CSV of a file with itself onto it",
+         {{"awa", kOld}},
+         {"diff", "awa", "awa", "--csv", "-o", "awa"},
+         2,
+         "awa: error: the output is the input file itself; nothing was written",
+         {{"awa", kOld}}},
+        {"diff's CSV onto a hard link of an input",
+         {{"old", kNew}, {"awa", kOld}, {"link", kOld}},
+         {"diff", "old", "awa", "--csv", "-o", "link"},
+         2,
+         "link: error: the output is the input file itself; nothing was written",
+         {{"old", kNew}, {"awa", kOld}, {"link", kOld}}},
+        {"to-csv over another scale file",
+         {{"awa", kOld}, {"other", kOld + kNew}},
+         {"to-csv", "awa", "-o", "other"},
+         2,
+         "other: error: this is a scale file of 2 records; a CSV does not replace it, and "
+         "nothing was written",
+         {{"awa", kOld}, {"other", kOld + kNew}}},
+        {"diff's CSV over another scale file, faulty values and all",
+         {{"awa", kOld},
+          {"new", kNew},
+          {"other", RecordLines({"1", "1", "1", "1", "\t", "G", "I", "R", "90", "M", "X"})}},
+         {"diff", "awa", "new", "--csv", "-o", "other"},
+         2,
+         "other: error: this is a scale file of 1 record; a CSV does not replace it",
+         {{"awa", kOld},
+          {"new", kNew},
+          {"other", RecordLines({"1", "1", "1", "1", "\t", "G", "I", "R", "90", "M", "X"})}}},
+        {"to-csv over eleven lines that are no record",
+         {{"awa", kOld},
+          {"out.csv", RecordLines({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})}},
+         {"to-csv", "awa", "-o", "out.csv"},
+         0,
+         "records written: 1",
+         {{"awa", kOld}}},
         {"to-csv of a missing file",
          {{"out.csv", "keep"}},
          {"to-csv", "none", "-o", "out.csv"},
@@ -496,41 +544,148 @@ TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
     const auto locked = folder() / "locked";
     std::filesystem::create_directory(locked);
     WriteBytes(locked / "awa", kOld);
-    // Without the right to read the folder; as a user without rights where the test is root.
-    std::filesystem::permissions(folder(), std::filesystem::perms::all,
-                                 std::filesystem::perm_options::add);
+    // Without the right to read the folder, and bound by it even as root.
     std::filesystem::permissions(
         locked, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec |
                     std::filesystem::perms::others_write | std::filesystem::perms::others_exec);
-    const auto asUser = [] {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(126);
-        }
+    const auto bound = [] {
+        if (!testing::GiveUpFileRightsOverride()) ::_exit(126);
     };
     const ToolRun refused =
-        Finish(Start({"from-csv", "in.csv", "-o", "locked/awa"}, "C.UTF-8", asUser));
+        Finish(Start({"from-csv", "in.csv", "-o", "locked/awa"}, "C.UTF-8", bound));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
               "locked/awa: error: you may not read or write in the folder " + locked.string());
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(locked / "awa"), kOld);
 
-    // Files may not grow past 400 bytes: the new file fails halfway, even for root.
+    // Files may not grow past 400 bytes: the new file fails halfway, even for root, and the
+    // tool is not ended by the limit's signal. Each writer keeps the old file.
     const auto limited = [] {
-        ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{400, 400};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
+    std::filesystem::remove_all(locked);
     const ToolRun full = Finish(Start({"from-csv", "in.csv", "-o", "awa"}, "C.UTF-8", limited));
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "awa: error: a new file could not be written in the folder " +
                             folder().string() + " (no room left, or not allowed)\n" +
                             "nothing was written\n");
     EXPECT_FALSE(std::filesystem::exists(Scale()));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);  // nothing left
+    const std::string scale = ReadBytes(NUVARO_DEMO_SCALE);
+    WriteBytes(Scale(), scale);
+    WriteBytes(folder() / "out.csv", "keep");
+    for (const std::vector<std::string>& writer :
+         {std::vector<std::string>{"set", "awa", "--job", "1", "--level", "1", "--degree", "1",
+                                   "--base", "1"},
+          {"to-csv", "awa", "-o", "out.csv"}}) {
+        const ToolRun cut = Finish(Start(writer, "C.UTF-8", limited));
+        EXPECT_EQ(cut.status, 1) << writer[0];
+        EXPECT_NE(cut.err.find(": error: a new file could not be written in the folder " +
+                               folder().string() + " (no room left, or not allowed)\n"),
+                  std::string::npos)
+            << cut.err;
+    }
+    // What the limit cuts short on standard output is told too.
+    const ToolRun shown = Finish(Start({"to-csv", "awa"}, "C.UTF-8", limited));
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err,
+              "standard output: error: writing failed (no room left, or the device refused "
+              "it)\nwhat was written is not whole\n");
+    EXPECT_EQ(ReadBytes(Scale()), scale);
+    EXPECT_EQ(ReadBytes(folder() / "out.csv"), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);  // nothing left
+}
+
+// Standard output or error on a full device, or a reader that went away.
+TEST_F(ScaleToolTest, EveryCommandTellsAWriteItsStreamsDidNotTake) {
+    WriteBytes(Scale(), ReadBytes(NUVARO_DEMO_SCALE));
+    WriteBytes(folder() / "in.csv", Csv({kRow}));
+    const std::vector<std::string> commands[] = {
+        {"check", "awa"},
+        {"show", "awa", "--job", "1", "--level", "1"},
+        {"diff", "awa", "awa"},
+        {"diff", "awa", "awa", "--csv"},
+        {"to-csv", "awa"},
+        {"to-csv", "awa", "-o", "out.csv"},
+        {"from-csv", "in.csv", "-o", "new"},
+        {"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--increment", "1"},
+        {"--version"},
+    };
+    const auto fullOutput = [] {
+        if (!std::freopen("/dev/full", "w", stdout)) ::_exit(126);
+    };
+    for (const auto& command : commands) {
+        const ToolRun run = Finish(Start(command, "C.UTF-8", fullOutput));
+        EXPECT_EQ(run.status, 1) << command[0] << " " << command.back();
+        EXPECT_EQ(run.err.substr(run.err.find("standard output:")),
+                  "standard output: error: writing failed (no room left, or the device refused "
+                  "it)\nwhat was written is not whole\n")
+            << command[0] << " " << command.back() << "\n"
+            << run.err;
+    }
+    const ToolRun fullErrors = Finish(Start({"to-csv", "awa"}, "C.UTF-8", [] {
+        if (!std::freopen("/dev/full", "w", stderr)) ::_exit(126);
+    }));
+    EXPECT_EQ(fullErrors.status, 1);
+    // A reader that closed its end (`| head`) ends the tool as it ends any other: quietly,
+    // even where the caller ignores the signal of a broken pipe.
+    for (const auto& command : {commands[1], commands[4]}) {
+        const ToolRun closed = Finish(Start(command, "C.UTF-8", [] {
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) ::_exit(126);
+            ::close(ends[0]);
+            ::signal(SIGPIPE, SIG_IGN);
+        }));
+        EXPECT_EQ(closed.status, -1) << command[0];  // ended by the signal
+        EXPECT_EQ(closed.err, "") << command[0];
+    }
+}
+
+TEST_F(ScaleToolTest, AnOutputThatLinksToAnInputIsTheInput) {
+    WriteBytes(Scale(), kOld);
+    WriteBytes(folder() / "new", kNew);
+    std::filesystem::create_symlink("awa", folder() / "to-old");
+    std::filesystem::create_symlink(folder() / "new", folder() / "to-new");
+    for (const std::vector<std::string>& writer :
+         {std::vector<std::string>{"diff", "awa", "new", "--csv", "-o", "to-old"},
+          {"diff", "awa", "new", "--csv", "-o", "to-new"},
+          {"to-csv", "awa", "-o", "to-old"}}) {
+        const ToolRun run = Tool(writer);
+        EXPECT_EQ(run.status, 2) << writer.back();
+        EXPECT_EQ(run.err, writer.back() +
+                               ": error: the output is the input file itself; nothing was "
+                               "written\n");
+    }
+    EXPECT_EQ(ReadBytes(Scale()), kOld);
+    EXPECT_EQ(ReadBytes(folder() / "new"), kNew);
 }
 #endif
+
+// Waits until a started tool waits for the lock of the folder: it then holds the folder open,
+// and has read whatever it reads before. False when it never comes to that.
+bool WaitsForTheLock(const Process& tool, const std::filesystem::path& folder) {
+#ifdef __linux__
+    const auto held = std::filesystem::path("/proc") / std::to_string(tool.pid) / "fd";
+    const auto wanted = std::filesystem::canonical(folder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code gone;
+        for (const auto& entry : std::filesystem::directory_iterator(held, gone)) {
+            std::error_code closed;
+            if (std::filesystem::read_symlink(entry.path(), closed) == wanted) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+#else
+    // Where what a process holds open is not told, a while that is mostly enough.
+    static_cast<void>(tool);
+    static_cast<void>(folder);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
+#endif
+}
 
 TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
     // A from-csv that lands after set has read the file and before set holds the lock.
@@ -539,7 +694,7 @@ TEST_F(ScaleToolTest, SetCountsWhatItChangedUnderTheLock) {
     ASSERT_TRUE(lock);
     Process set =
         Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitsForTheLock(set, folder()));
     WriteBytes(folder() / "landed", kNew);
     std::filesystem::rename(folder() / "landed", Scale());
     lock.reset();

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "scale/queries.h"
+#include "tests/support/file_rights.h"
 #include "tests/support/scale_fixture.h"
 
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace nuvaro {
@@ -158,10 +161,18 @@ TEST_F(ExportFileTest, AFullDiskLeavesTheOldFileAndNothingElse) {
 }
 
 TEST_F(ExportFileTest, AFolderThatTakesNoNewFileIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "an administrator writes into any folder";
     fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(WriteExportFile(Target(), "text"), ExportFault::CannotCreate);
+    // In a child bound by the folder's mode, as an administrator too.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (!testing::GiveUpFileRightsOverride()) ::_exit(2);
+        ::_exit(WriteExportFile(Target(), "text") == ExportFault::CannotCreate ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
     fs::permissions(Folder(), fs::perms::owner_all);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_FALSE(fs::exists(Target()));
 }
 #endif

@@ -129,5 +129,116 @@ TEST_F(ScaleCheckTest, LoneLineEndsAreCountedAcrossBlocks) {
     }
 }
 
+// A record of the first level with its base, transport, total, retirement and net.
+std::string Amounts(const std::string& degree, double base, const std::string& transport,
+                    double total, double retirement, double net) {
+    const auto text = [](double amount) {
+        std::string written = std::to_string(amount);
+        written.erase(written.find_last_not_of('0') + 1);
+        if (written.back() == '.') written.pop_back();
+        return written;
+    };
+    return RecordLines({"1", "1", degree, text(base), transport, text(total), "I", text(retirement),
+                        text(net), "M", "X"});
+}
+
+// Records whose amounts keep both rules (total = base + transport, net = total - retirement),
+// degrees 1 to `count`, and then one that is `apart` off in its total or net.
+TEST_F(ScaleCheckTest, AmountsMoreThanARiyalApartAreWarnedOf) {
+    const struct {
+        const char* what;
+        std::size_t keeping;  // records that keep the rules before the last
+        double totalApart;
+        double netApart;
+        const char* transport;  // of the last record
+        std::size_t totalWarnings;
+        std::size_t netWarnings;
+    } cases[] = {
+        {"all agree", 9, 0, 0, "50", 0, 0},
+        {"a riyal apart is rounding", 9, 1, 0, "50", 0, 0},
+        {"a riyal less too", 9, -1, 0, "50", 0, 0},
+        {"a riyal and a half apart", 9, 1.5, 0, "50", 1, 1},
+        {"a riyal and a half less", 9, -1.5, 0, "50", 1, 1},
+        {"the net a riyal apart", 9, 0, 1, "50", 0, 0},
+        {"the net a riyal and a half apart", 9, 0, 1.5, "50", 0, 1},
+        {"nine in ten keep the rule", 9, 100, 0, "50", 1, 1},
+        {"eight in nine do not make the rule", 8, 100, 0, "50", 0, 1},
+        {"a transport that is no number is no case of the rule", 9, 100, 0, "T", 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        for (std::size_t degree = 1; degree <= c.keeping; ++degree) {
+            const double base = 1000 + 100 * static_cast<double>(degree);
+            bytes += Amounts(std::to_string(degree), base, "50", base + 50, 10, base + 40);
+        }
+        const double base = 9000;
+        const double total = base + 50 + c.totalApart;
+        bytes += Amounts(std::to_string(c.keeping + 1), base, c.transport, total, 10,
+                         base + 40 + c.netApart);
+        const CheckReport report = Check(bytes);
+        const std::size_t last = 11 * c.keeping + 1;
+        const auto totals = WarningsOf<finding::TotalMismatch>(report);
+        ASSERT_EQ(totals.size(), c.totalWarnings) << c.what;
+        if (!totals.empty()) {
+            EXPECT_EQ(totals.front().first, last + 5) << c.what;
+        }
+        const auto nets = WarningsOf<finding::NetMismatch>(report);
+        ASSERT_EQ(nets.size(), c.netWarnings) << c.what;
+        if (!nets.empty()) {
+            EXPECT_EQ(nets.front().first, last + 8) << c.what;
+        }
+    }
+    // A level whose totals are the base alone keeps a rule of its own, and makes no other
+    // level's records wrong.
+    std::string bytes;
+    for (int degree = 1; degree <= 10; ++degree) {
+        bytes += Amounts(std::to_string(degree), 100.0 * degree, "50", 100.0 * degree + 50, 0,
+                         100.0 * degree + 50);
+        bytes += RecordLines(
+            {"1", "2", std::to_string(degree), "100", "50", "100", "I", "0", "100", "M", "X"});
+    }
+    EXPECT_TRUE(WarningsOf<finding::TotalMismatch>(Check(bytes)).empty());
+    EXPECT_EQ(FindingText(finding::TotalMismatch{}, Language::English),
+              "the total is not the base salary plus the transport allowance, as it is in most "
+              "records of its level");
+}
+
+// The degrees of a level, in file order: the gaps found, each at the degree line of the record
+// after it, with the first and last degree missing.
+TEST_F(ScaleCheckTest, DegreesMissingInsideALevelAreWarnedOf) {
+    using Gap = std::pair<int, int>;
+    const struct {
+        std::vector<int> degrees;
+        std::vector<Gap> gaps;
+        std::vector<std::size_t> lines;
+    } cases[] = {
+        {{1, 2, 3}, {}, {}},        {{3, 1, 2}, {}, {}},
+        {{1, 1, 2}, {}, {}},        {{1, 2, 4}, {{3, 3}}, {25}},
+        {{4, 1, 2}, {{3, 3}}, {3}}, {{1, 5}, {{2, 4}}, {14}},
+        {{-1, 1}, {{0, 0}}, {14}},  {{15, 17}, {{16, 16}}, {14}},
+        {{14, 15, 16, 17}, {}, {}}, {{1, 3, 6}, {{2, 2}, {4, 5}}, {14, 25}},
+        {{32767, 32766}, {}, {}},   {{-32768, 32767}, {{-32767, 32766}}, {14}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        for (const int degree : c.degrees) {
+            bytes += RecordLines(
+                {"1", "1", std::to_string(degree), "100", "T", "G", "I", "R", "90", "M", "X"});
+        }
+        // Another level's degrees fill no gap.
+        bytes += RecordLines({"1", "2", "2", "100", "T", "G", "I", "R", "90", "M", "X"});
+        const auto found = WarningsOf<finding::DegreeGap>(Check(bytes));
+        ASSERT_EQ(found.size(), c.gaps.size()) << c.degrees.front();
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(Gap(found[i].second.first, found[i].second.last), c.gaps[i]);
+            EXPECT_EQ(found[i].first, c.lines[i]);
+        }
+    }
+    EXPECT_EQ(FindingText(finding::DegreeGap{5, 5}, Language::English),
+              "degree 5 is missing between 4 and 6");
+    EXPECT_EQ(FindingText(finding::DegreeGap{5, 7}, Language::Arabic),
+              "الدرجات من 5 إلى 7 ليست في المستوى بين 4 و8");
+}
+
 }  // namespace
 }  // namespace nuvaro

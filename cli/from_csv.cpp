@@ -1,0 +1,48 @@
+// from-csv IN.csv -o FILE: a scale file from a spreadsheet, once every row is sound.
+#include "cli/commands.h"
+#include "scale/scale_csv.h"
+
+namespace nuvaro::cli {
+namespace {
+
+int FromCsv(const Invocation& invocation) {
+    const Tool& tool = invocation.tool;
+    const QString& csv = invocation.files[0];
+    const QString& output = invocation.output;
+    if (output.isEmpty()) {
+        return tool.Refuse(tool.Say("from-csv يحتاج -o FILE", "from-csv needs -o FILE"), kWrongUse);
+    }
+    const CsvReadResult read = ReadScaleCsv(PathOf(csv));
+    const std::string name = Utf8(csv);
+    for (const CsvProblem& problem : read.problems) {
+        tool.Err(tool.Located(name, problem.row, false, CsvProblemText(problem, tool.language)));
+    }
+    for (const CsvWarning& warning : read.decimalCommas) {
+        tool.Err(tool.Located(name, warning.row, true, CsvWarningText(warning, tool.language)));
+    }
+    if (!read.problems.empty()) {
+        return tool.Refuse(tool.Say("لم يكتب شيء", "nothing was written"), kFaults);
+    }
+    if (const auto error = WriteScaleFile(PathOf(output), read.records)) {
+        return tool.WriteFault(Utf8(output), PathOf(output), *error, "لم يكتب شيء",
+                               "nothing was written");
+    }
+    tool.Out(tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(read.records.size()));
+    return kDone;
+}
+
+}  // namespace
+
+const Command& FromCsvCommand() {
+    static const Command command{
+        .name = "from-csv",
+        .files = 1,
+        .usage = {"IN.csv -o FILE", "IN.csv -o FILE"},
+        .summary = {"يكتب ملف بيانات من CSV بعد فحص كل صف",
+                    "writes a scale file from CSV once every row is sound"},
+        .options = {},
+        .run = FromCsv};
+    return command;
+}
+
+}  // namespace nuvaro::cli
