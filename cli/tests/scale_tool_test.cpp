@@ -529,6 +529,25 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
     }
 }
 
+TEST_F(ScaleToolTest, TheNullDeviceTakesTheOutputAsItIs) {
+    WriteBytes(Scale(), kOld);
+#ifdef _WIN32
+    // Windows gives the name to the device in every folder, whatever its extension.
+    const std::vector<std::string> nulls{"NUL", "nul.csv"};
+#else
+    const std::vector<std::string> nulls{"/dev/null"};
+#endif
+    for (const std::string& null : nulls) {
+        const ToolRun run = Tool({"to-csv", "awa", "-o", null});
+        EXPECT_EQ(run.status, 0) << null << "\n" << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"awa"}) << null;
+    }
+}
+
 #ifndef _WIN32  // a device that is always full, limits and other users of POSIX
 TEST_F(ScaleToolTest, AWriteFailureIsReportedAsOne) {
     WriteBytes(Scale(), kOld);

@@ -49,15 +49,21 @@ TEST(RewriteFaultInjectionTest, AKilledRewriteLeavesTheOldOrTheNewScaleFile) {
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);
         if (child == 0) ::_exit(testing::ProgramRewrite(folder.path(), 1, 3, 10, kValues) ? 1 : 0);
-        // From at once to twice the time a whole rewrite takes.
-        std::this_thread::sleep_for(duration * 2 * point / kPoints);
-        ::kill(child, SIGKILL);
+        // From at once to twice the time a whole rewrite takes; the last is let end, however
+        // slow the machine, so that the new file is met once at least.
+        if (point < kPoints) {
+            std::this_thread::sleep_for(duration * 2 * point / kPoints);
+            ::kill(child, SIGKILL);
+        }
         int status = 0;
         ::waitpid(child, &status, 0);
         const std::string left = ReadBytes(scaleFile);
         ASSERT_TRUE(left == original || left == rewritten) << "killed at point " << point;
         (left == original ? killedBefore : killedAfter) += 1;
     }
+    // A rewrite killed at once never got far; one let end put the new file in place.
+    EXPECT_GT(killedBefore, 0);
+    EXPECT_GT(killedAfter, 0);
     // A "2.txt" left by a killed run is simply written anew.
     WriteBytes(scaleFile, original);
     ASSERT_FALSE(testing::ProgramRewrite(folder.path(), 1, 3, 10, kValues));
