@@ -254,7 +254,7 @@ MarkContrasts OptionMarkContrasts(QWidget* window, QRadioButton* option) {
         const bool was = option->isChecked();
         option->setAutoExclusive(false);
         option->setChecked(chosen);
-        const QImage image = window->grab().toImage();
+        QImage image = window->grab().toImage();
         option->setChecked(was);
         option->setAutoExclusive(exclusive);
         return image;
