@@ -143,6 +143,22 @@ double DrawnContrast(QWidget* window, QWidget* painter, QPalette::ColorRole role
     return strongest;
 }
 
+// How many pixels of an area have each colour.
+QHash<QRgb, int> ColourCounts(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+    }
+    return counts;
+}
+
+QColor Commonest(const QHash<QRgb, int>& counts) {
+    return QColor::fromRgb(
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first);
+}
+
 // How far a pick list's arrow stands out from its button: the strongest pixel against the
 // button's most common colour, inside the arrow's place (clear of the lines around it). The
 // arrow's colour cannot be hidden as a text's can: the styles draw it half opaque whatever the
@@ -160,14 +176,8 @@ double ArrowContrast(QWidget* window, QComboBox* combo) {
     if (arrow.intersects(combo->lineEdit()->geometry())) return 0;
     const QImage shown = window->grab().toImage();
     const QRect inside = arrow.adjusted(4, 4, -4, -4).translated(combo->mapTo(window, QPoint()));
-    QHash<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shown.pixel(x, y)];
-    }
-    const QColor button = QColor::fromRgb(
-        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first);
+    const QHash<QRgb, int> counts = ColourCounts(shown, inside);
+    const QColor button = Commonest(counts);
     double strongest = 1;
     for (const QRgb pixel : counts.keys()) {
         strongest = std::max(strongest, Contrast(QColor::fromRgb(pixel), button));
@@ -224,6 +234,26 @@ QPalette DarkPalette() {
     return dark;
 }
 
+// The rows of a test run on a light and on a dark desktop.
+void LightAndDarkRows() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The application's palette, the dark one where asked for, while this lives.
+class DesktopPalette {
+  public:
+    explicit DesktopPalette(bool dark) : m_before(QApplication::palette()) {
+        if (dark) QApplication::setPalette(DarkPalette());
+    }
+    ~DesktopPalette() { QApplication::setPalette(m_before); }
+    Q_DISABLE_COPY_MOVE(DesktopPalette)
+
+  private:
+    QPalette m_before;
+};
+
 // The middle of the contrasts of some pixels against one colour.
 double MedianContrast(const QList<QColor>& pixels, const QColor& against) {
     if (pixels.isEmpty()) return 1;
@@ -261,15 +291,7 @@ MarkContrasts OptionMarkContrasts(QWidget* window, QRadioButton* option) {
     };
     const QImage notChosen = drawn(false);
     const QImage chosen = drawn(true);
-    QHash<QRgb, int> counts;
-    const QRect button = InWindow(option);
-    for (int y = button.top(); y <= button.bottom(); ++y) {
-        for (int x = button.left(); x <= button.right(); ++x) ++counts[notChosen.pixel(x, y)];
-    }
-    const QColor frame = QColor::fromRgb(
-        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first);
+    const QColor frame = Commonest(ColourCounts(notChosen, InWindow(option)));
     QList<QColor> ring;
     QList<QColor> dot;
     for (int y = place.top(); y <= place.bottom(); ++y) {
@@ -384,15 +406,10 @@ class TextRenderingTest : public QObject {
 
     // Wherever the Tab key stops, a frame at least two pixels wide stands out all round the
     // control by 3:1 from what lay there before, on a light or a dark desktop.
-    void theFocusIsSeenEverywhere_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void theFocusIsSeenEverywhere_data() { LightAndDarkRows(); }
     void theFocusIsSeenEverywhere() {
         QFETCH(bool, dark);
-        const QPalette before = QApplication::palette();
-        if (dark) QApplication::setPalette(DarkPalette());
+        const DesktopPalette desktop(dark);
         const auto check = [](QWidget* window) {
             const QStringList stops = TabWalk(window);
             QVERIFY2(stops.size() > 2, qPrintable(stops.join(' ')));
@@ -421,21 +438,15 @@ class TextRenderingTest : public QObject {
             }
         };
         ForEachWindowAtWork(check);
-        QApplication::setPalette(before);
     }
 
     // An option button's mark stands out from its frame by 3:1, chosen and not chosen, on a
     // light or a dark desktop: a dark desktop's dark disc on a white frame, chosen or not, does
     // not tell the choice.
-    void optionMarksStandOutChosenOrNot_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void optionMarksStandOutChosenOrNot_data() { LightAndDarkRows(); }
     void optionMarksStandOutChosenOrNot() {
         QFETCH(bool, dark);
-        const QPalette before = QApplication::palette();
-        if (dark) QApplication::setPalette(DarkPalette());
+        const DesktopPalette desktop(dark);
         QStringList seen;
         ForEachWindowAtWork([&](QWidget* window) {
             for (auto* option : window->findChildren<QRadioButton*>()) {
@@ -450,7 +461,6 @@ class TextRenderingTest : public QObject {
                                         .arg(chosen, 0, 'f', 2)));
             }
         });
-        QApplication::setPalette(before);
         for (const char* option :
              {"Form1.Option3", "Form1.Option4", "Form1.Option1", "Form1.Option2", "Form1.Option5",
               "Form4.Option1", "Form4.Option2"}) {
