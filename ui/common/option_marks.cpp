@@ -13,6 +13,9 @@ namespace {
 
 class OptionMarkStyle final : public QProxyStyle {
   public:
+    // The application's own style draws the rest, as it does for the window's other controls.
+    OptionMarkStyle() : QProxyStyle(QApplication::style()->name()) {}
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         if (element != PE_IndicatorRadioButton) {
@@ -44,7 +47,7 @@ class OptionMarkStyle final : public QProxyStyle {
 }  // namespace
 
 void DrawOptionMarksLikeCaptions(QWidget* window) {
-    // One style for the program's life; it draws whatever the desktop's style draws but the mark.
+    // One style for the program's life, made once the application has its own.
     static QPointer<QStyle> style;
     if (!style) {
         style = new OptionMarkStyle;
