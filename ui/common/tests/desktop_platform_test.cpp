@@ -28,6 +28,7 @@
 
 using namespace nuvaro;
 
+#ifdef Q_OS_UNIX
 namespace {
 
 // The width a button draws its caption in: inside its frame, beside its icon, and beside its
@@ -48,6 +49,7 @@ int CaptionRoom(QAbstractButton* button) {
 }
 
 }  // namespace
+#endif
 
 class DesktopPlatformTest : public QObject {
     Q_OBJECT

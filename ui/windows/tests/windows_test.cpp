@@ -447,6 +447,24 @@ class WindowsTest : public QObject {
         QTRY_VERIFY(m_contractors.isNull());
     }
 
+    // The addresses an administration builds the program with are the ones a clerk sees and
+    // the links open, whatever they are.
+    void theAboutWindowShowsTheConfiguredAddresses() {
+        const QString mail = QStringLiteral(NUVARO_CONFIGURED_MAIL_ADDRESS);
+        const QString site = QStringLiteral(NUVARO_CONFIGURED_WEB_SITE_ADDRESS);
+        QVERIFY(mail.contains('@'));
+        QVERIFY(QUrl(site).isValid() && !QUrl(site).host().isEmpty());
+        delete m_contractors;
+        Form3 about(m_platform, m_navigator);
+        about.setAttribute(Qt::WA_DeleteOnClose, false);
+        about.show();
+        QCOMPARE(Child<QLabel>(&about, "Label4")->text(), mail);
+        QVERIFY(Child<QLabel>(&about, "Label2")->text().endsWith('\n' + mail));
+        QTest::mouseClick(Child<QLabel>(&about, "Label3"), Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(&about, "Label4"), Qt::LeftButton);
+        QCOMPARE(m_platform.opened, (QList<QUrl>{QUrl(site), QUrl("mailto:" + mail)}));
+    }
+
     void aboutLinksSwapColoursAndOpenThroughTheShell() {
         delete m_contractors;  // the pointer moves over whichever window is on top
         QPointer<Form3> about = new Form3(m_platform, m_navigator);
