@@ -83,8 +83,15 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     m_ui->List1->setUniformItemSizes(true);  // one row's size serves them all
     m_ui->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->List1->setModel(m_listModel);
+    // The levels' drop-down list would lay out every item each time it opens to find the
+    // current one; its items are lines of one font, as high as each other.
+    static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
+    m_ui->Image1->setPixmap(ArrowPicture());
+    m_ui->Image2->setPixmap(ArrowPicture());
+    for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
     // The pick lists read the level's rows as the list does; a combo box would otherwise
-    // measure every item to size itself, and its drop-down list lay out every row.
+    // measure every item to size itself, and its drop-down list lay out every row. Pick-only,
+    // they have no completer to hand the model on to.
     for (const auto& [combo, model] :
          {std::pair{m_ui->Combo2, m_degreeModel}, std::pair{m_ui->Combo4, m_salaryModel},
           std::pair{m_ui->Combo5, m_netModel}}) {
@@ -94,15 +101,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
         combo->setEditText(prompt);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
-    }
-    // The levels' drop-down list would lay out every item each time it opens to find the
-    // current one; its items are lines of one font, as high as each other.
-    static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
-    m_ui->Image1->setPixmap(ArrowPicture());
-    m_ui->Image2->setPixmap(ArrowPicture());
-    for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
-    for (QComboBox* numbers : {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5}) {
-        AlignNumbersRight(numbers);
+        AlignNumbersRight(combo);
     }
     // Text6 and Text14 lie behind Frame5 and Command2 below the window: never seen, so hidden,
     // they take no focus, no typing and no place among the controls a screen reader lists,
