@@ -39,7 +39,7 @@ const Command& CheckCommand() {
     static const Command command{
         .name = "check",
         .files = 1,
-        .usage = {"FILE", "FILE"},
+        .usage = {"ملف", "FILE"},
         .summary = {"يفحص الملف كله ويذكر كل خطأ وتنبيه",
                     "reads the whole file and reports every fault and warning"},
         .options = {},

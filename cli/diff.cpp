@@ -180,7 +180,7 @@ int Diff(const Invocation& invocation) {
                                                         .fault = RewriteFault::CannotWrite});
         });
         if (const int status = Written(tool, output, written); status != kDone) return status;
-        SayCount(tool, output, summary);
+        SayWritten(tool, output, summary);
     } else {
         PrintDiff(tool, diff);
         tool.Out(summary);
@@ -194,7 +194,7 @@ const Command& DiffCommand() {
     static const Command command{
         .name = "diff",
         .files = 2,
-        .usage = {"OLD NEW [--csv [-o OUT]]", "OLD NEW [--csv [-o OUT]]"},
+        .usage = {"قديم جديد [--csv [-o ناتج]]", "OLD NEW [--csv [-o OUT]]"},
         .summary = {"يذكر ما تغير من سجلات بين ملفين",
                     "reports the records that differ between two files"},
         .options = {{.name = "csv",

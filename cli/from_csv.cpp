@@ -1,4 +1,6 @@
 // from-csv IN.csv -o FILE: a scale file from a spreadsheet, once every row is sound.
+#include <variant>
+
 #include "cli/commands.h"
 #include "scale/scale_csv.h"
 
@@ -27,7 +29,11 @@ int FromCsv(const Invocation& invocation) {
         return tool.WriteFault(Utf8(output), PathOf(output), *error, "لم يكتب شيء",
                                "nothing was written");
     }
-    tool.Out(tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(read.records.size()));
+    SayWritten(tool, output, RecordsDone(tool, read.records.size(), "كتب", "written"));
+    // What check would say of the new file; its decimal commas were told by their rows.
+    TellWarnings(tool, output, [](const Finding& warning) {
+        return !std::holds_alternative<finding::DecimalComma>(warning.what);
+    });
     return kDone;
 }
 
@@ -37,7 +43,7 @@ const Command& FromCsvCommand() {
     static const Command command{
         .name = "from-csv",
         .files = 1,
-        .usage = {"IN.csv -o FILE", "IN.csv -o FILE"},
+        .usage = {"مدخل.csv -o ملف", "IN.csv -o FILE"},
         .summary = {"يكتب ملف بيانات من CSV بعد فحص كل صف",
                     "writes a scale file from CSV once every row is sound"},
         .options = {},

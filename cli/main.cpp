@@ -4,10 +4,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/commands.h"
 #include "scale/system_calls.h"
@@ -31,48 +34,93 @@ std::string Names(const char* separator) {
     return names;
 }
 
-// The commands, one a line, for the help.
-std::string CommandList(const Tool& tool) {
-    std::string list =
-        tool.Say("أداة ملف البيانات awa لبرنامج نوفارو:", "The scale-file tool of Nuvaro:");
+// The tool's own options, which every command takes.
+const Words kOutputValue{"ملف", "FILE"};
+const Words kOutputHelp{"الملف الذي يكتب فيه", "the file to write"};
+
+// The options of every command, each once, in the order of the commands.
+std::vector<OptionSpec> CommandOptions() {
+    std::vector<OptionSpec> options;
+    std::set<std::string> added;
     for (const auto command : kCommands) {
-        const std::string usage = std::string(command().name) + " " + tool.Say(command().usage);
-        list += "\n  " + usage + std::string(usage.size() < 22 ? 24 - usage.size() : 2, ' ') +
-                tool.Say(command().summary);
+        for (const OptionSpec& option : command().options) {
+            if (added.insert(option.name).second) options.push_back(option);
+        }
     }
-    return list;
+    return options;
+}
+
+// How many characters a line of UTF-8 shows: its bytes but those that go on a character.
+std::size_t Shown(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The help, wholly in the tool's language: the commands, then the options.
+std::string Help(const Tool& tool) {
+    std::vector<std::pair<std::string, std::string>> commands;
+    for (const auto command : kCommands) {
+        commands.emplace_back(std::string(command().name) + " " + tool.Say(command().usage),
+                              tool.Say(command().summary));
+    }
+    std::vector<std::pair<std::string, std::string>> options{
+        {"-o, --output " + tool.Say(kOutputValue), tool.Say(kOutputHelp)}};
+    for (const OptionSpec& option : CommandOptions()) {
+        const std::string value = tool.Say(option.value);
+        options.emplace_back("--" + std::string(option.name) + (value.empty() ? "" : " " + value),
+                             tool.Say(option.help));
+    }
+    options.emplace_back("-h, --help", tool.Say("يعرض هذه المساعدة", "shows this help"));
+    options.emplace_back("-v, --version", tool.Say("يعرض رقم الإصدار", "shows the version"));
+    std::size_t width = 0;
+    for (const auto& row : options) width = std::max(width, Shown(row.first));
+    std::string commandLines;
+    for (const auto& [usage, summary] : commands) {
+        commandLines += "\n  " + usage + "\n      " + summary;
+    }
+    std::string optionLines;
+    for (const auto& [option, help] : options) {
+        optionLines += "\n  " + option + std::string(width + 2 - Shown(option), ' ') + help;
+    }
+    return tool.Say(
+               "الاستعمال: nuvaro-scale أمر … [خيارات]\n"
+               "أداة ملف البيانات awa لبرنامج نوفارو: تفحصه، وتحوله إلى CSV وتعيده منه، "
+               "وتعدل سجلاته، وتعرض المستوى، وتقارن بين ملفين، بقواعد البرنامج نفسها.\n\n"
+               "الأوامر:",
+               "Usage: nuvaro-scale COMMAND ... [OPTIONS]\n"
+               "The scale-file tool of Nuvaro: it checks the scale file awa, turns it into CSV "
+               "and back,\nchanges records, shows a level and compares two files, all with "
+               "the rules of the program.\n\nCommands:") +
+           commandLines + "\n\n" + tool.Say("الخيارات:", "Options:") + optionLines;
 }
 
 void AddOptions(QCommandLineParser& parser) {
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                      QStringLiteral("the file to write"),
-                      QStringLiteral("file")});
-    std::set<std::string> added;
-    for (const auto command : kCommands) {
-        for (const OptionSpec& option : command().options) {
-            if (!added.insert(option.name).second) continue;
-            const QString name = QString::fromLatin1(option.name);
-            const QString help = QString::fromStdString(option.help.english);
-            if (option.value.english.empty()) {
-                parser.addOption({name, help});
-            } else {
-                parser.addOption({name, help, QString::fromStdString(option.value.english)});
-            }
+                      QString::fromStdString(kOutputHelp.english),
+                      QString::fromStdString(kOutputValue.english)});
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QString()});
+    for (const OptionSpec& option : CommandOptions()) {
+        const QString name = QString::fromLatin1(option.name);
+        const QString help = QString::fromStdString(option.help.english);
+        if (option.value.english.empty()) {
+            parser.addOption({name, help});
+        } else {
+            parser.addOption({name, help, QString::fromStdString(option.value.english)});
         }
     }
 }
 
 int RunCommand(const Tool& tool, QCommandLineParser& parser) {
-    parser.setApplicationDescription(QString::fromStdString(CommandList(tool)));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QString::fromStdString(Names("|")));
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the file to work on"));
     AddOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
         return tool.Refuse(parser.errorText().toStdString(), kWrongUse);
     }
-    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(kDone);
+    if (parser.isSet(QStringLiteral("help"))) {
+        tool.Out(Help(tool));
+        return kDone;
+    }
     if (parser.isSet(QStringLiteral("version"))) {
         tool.Out("nuvaro-scale " NUVARO_VERSION);
         return kDone;

@@ -1,10 +1,13 @@
 // set FILE --job J --level L --degree D [--base X] ...: new values for the records of a degree.
+#include <algorithm>
 #include <array>
 #include <variant>
+#include <vector>
 
 #include "cli/commands.h"
 #include "scale/field_value.h"
 #include "scale/record_rewrite.h"
+#include "scale/scale_file.h"
 
 namespace nuvaro::cli {
 namespace {
@@ -62,7 +65,17 @@ int Set(const Invocation& invocation) {
         return tool.WriteFault(Utf8(file), PathOf(file), *result.error, "لم يتغير شيء",
                                "nothing changed");
     }
-    tool.Out(tool.Say("السجلات المعدلة: ", "records changed: ") + std::to_string(result.changed));
+    SayWritten(tool, file, RecordsDone(tool, result.changed, "عدل", "changed"));
+    // What check would say of the records changed: where their lines lie now.
+    std::vector<std::size_t> changed;
+    static_cast<void>(ScanLevel(PathOf(file), *job, *level, [&](const RawRecord& record) {
+        if (record.degree == *degree) changed.push_back(record.firstLine);
+    }));
+    TellWarnings(tool, file, [&](const Finding& warning) {
+        return std::any_of(changed.begin(), changed.end(), [&](std::size_t first) {
+            return warning.line >= first && warning.line < first + kFieldCount;
+        });
+    });
     return kDone;
 }
 
@@ -80,13 +93,15 @@ std::vector<OptionSpec> SetOptions() {
 }  // namespace
 
 const Command& SetCommand() {
-    static const Command command{.name = "set",
-                                 .files = 1,
-                                 .usage = {"FILE --job J --level L --degree D [--base X] …",
-                                           "FILE --job J --level L --degree D [--base X] ..."},
-                                 .summary = {"يعدل السجلات", "changes records"},
-                                 .options = SetOptions(),
-                                 .run = Set};
+    static const Command command{
+        .name = "set",
+        .files = 1,
+        .usage = {"ملف --job عمل --level مستوى --degree درجة [--base قيمة] …",
+                  "FILE --job J --level L --degree D [--base X] ..."},
+        .summary = {"يعطي سجلات العمل والمستوى والدرجة قيما جديدة",
+                    "gives the records of a job, level and degree new values"},
+        .options = SetOptions(),
+        .run = Set};
     return command;
 }
 

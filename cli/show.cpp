@@ -57,7 +57,7 @@ int Show(const Invocation& invocation) {
 const Command& ShowCommand() {
     static const Command command{.name = "show",
                                  .files = 1,
-                                 .usage = {"FILE --job J --level L", "FILE --job J --level L"},
+                                 .usage = {"ملف --job عمل --level مستوى", "FILE --job J --level L"},
                                  .summary = {"يعرض صفوف المستوى كما تعرضها القائمة",
                                              "prints a level's rows as the window's list shows "
                                              "them"},

@@ -29,8 +29,7 @@ int ToCsv(const Invocation& invocation) {
         return tool.Refuse(tool.Say("لم يكتب شيء", "nothing was written"), kFaults);
     }
     if (const int status = Written(tool, output, result); status != kDone) return status;
-    SayCount(tool, output,
-             tool.Say("كتبت السجلات: ", "records written: ") + std::to_string(records));
+    SayWritten(tool, output, RecordsDone(tool, records, "كتب", "written"));
     return kDone;
 }
 
@@ -40,7 +39,7 @@ const Command& ToCsvCommand() {
     static const Command command{
         .name = "to-csv",
         .files = 1,
-        .usage = {"FILE [-o OUT]", "FILE [-o OUT]"},
+        .usage = {"ملف [-o ناتج]", "FILE [-o OUT]"},
         .summary = {"يحوله إلى CSV لبرامج الجداول", "writes it as CSV for spreadsheets"},
         .options = {},
         .run = ToCsv};

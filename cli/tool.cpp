@@ -20,11 +20,15 @@ const std::string& Tool::Say(const Words& words) const {
     return language == Language::Arabic ? words.arabic : words.english;
 }
 
+std::string Tool::Name(const std::string& path) const {
+    return language == Language::Arabic ? "\u2066" + path + "\u2069" : path;
+}
+
 std::string Tool::Located(const std::string& file, std::size_t line, bool warning,
                           const std::string& text) const {
     const std::string where = line > 0 ? std::to_string(line) + ":" : "";
-    return file + ":" + where + " " + (warning ? Say("تنبيه", "warning") : Say("خطأ", "error")) +
-           ": " + text;
+    return Name(file) + ":" + where + " " +
+           (warning ? Say("تنبيه", "warning") : Say("خطأ", "error")) + ": " + text;
 }
 
 void Tool::WritingFailed(const std::string& stream) const {
@@ -44,7 +48,7 @@ int Tool::WriteFault(const std::string& file, const std::filesystem::path& path,
         const auto folder = std::filesystem::absolute(path, unknown).parent_path();
         Fault(file, 0,
               RewriteRefusalText(std::get<RewriteRefusal>(error),
-                                 Say("المجلد ", "the folder ") + folder.string(), language));
+                                 Say("المجلد ", "the folder ") + Name(folder.string()), language));
     }
     return Refuse(Say(arabicOutcome, englishOutcome), kFaults);
 }
@@ -154,11 +158,28 @@ int EndStandardStreams(const Tool& tool, int status) {
     return std::fclose(stderr) == 0 && errWritten ? status : failed;
 }
 
-void SayCount(const Tool& tool, const QString& output, const std::string& count) {
+void SayWritten(const Tool& tool, const QString& output, const std::string& done) {
     if (output.isEmpty()) {
-        tool.Err(count);
+        tool.Err(StandardOutput(tool) + ": " + done);
     } else {
-        tool.Out(count);
+        tool.Out(tool.Name(Utf8(output)) + ": " + done);
+    }
+}
+
+std::string RecordsDone(const Tool& tool, std::size_t records, const char* arabicVerb,
+                        const char* englishVerb) {
+    const std::string count = CountOf(records, CountedNoun::Record, tool.language);
+    return tool.language == Language::Arabic ? std::string(arabicVerb) + " " + count
+                                             : count + " " + englishVerb;
+}
+
+void TellWarnings(const Tool& tool, const QString& file,
+                  const std::function<bool(const Finding&)>& concerns) {
+    const CheckReport report = CheckScaleFile(PathOf(file));
+    for (const Finding& warning : report.warnings) {
+        if (!concerns(warning)) continue;
+        tool.Err(
+            tool.Located(Utf8(file), warning.line, true, FindingText(warning.what, tool.language)));
     }
 }
 

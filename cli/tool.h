@@ -14,6 +14,7 @@
 
 #include "scale/field.h"
 #include "scale/record_rewrite.h"
+#include "scale/scale_check.h"
 
 namespace nuvaro::cli {
 
@@ -38,6 +39,9 @@ struct Tool {
         Err(text);
         return status;
     }
+    // A path or a file name as a message holds it: in Arabic isolated left to right (U+2066 to
+    // U+2069), so that it reads as one piece in the right-to-left sentence.
+    std::string Name(const std::string& path) const;
     // "FILE:LINE: error: TEXT", the line left out where there is none.
     std::string Located(const std::string& file, std::size_t line, bool warning,
                         const std::string& text) const;
@@ -86,8 +90,17 @@ int Written(const Tool& tool, const QString& output, const Output& result);
 // there makes a status of kDone kFaults, and is told where standard error still takes it.
 int EndStandardStreams(const Tool& tool, int status);
 
-// Standard output holds the CSV without -o: the count then goes with the messages.
-void SayCount(const Tool& tool, const QString& output, const std::string& count);
+// What a writer did, after the name of what it wrote ("awa: 507 records written"); where
+// standard output holds the data (no -o), among the messages on standard error.
+void SayWritten(const Tool& tool, const QString& output, const std::string& done);
+
+// "507 records written", "1 record changed".
+std::string RecordsDone(const Tool& tool, std::size_t records, const char* arabicVerb,
+                        const char* englishVerb);
+
+// The warnings that check gives of the scale file a writer wrote, those `concerns` takes.
+void TellWarnings(const Tool& tool, const QString& file,
+                  const std::function<bool(const Finding&)>& concerns);
 
 /// @brief A text in both of the tool's languages.
 struct Words {

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #endif
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "scale/field.h"
@@ -118,7 +121,8 @@ TEST_F(ScaleToolTest, CheckSpeaksArabicInAnArabicLocale) {
                         "tools/setup.sh makes one";
     }
     EXPECT_EQ(arabic.status, 1);
-    EXPECT_EQ(arabic.out, Scale().string() + ":14: خطأ: الدرجة ليست رقما\n" +
+    // A path reads left to right as one piece in the Arabic sentence: it is isolated.
+    EXPECT_EQ(arabic.out, "\u2066" + Scale().string() + "\u2069:14: خطأ: الدرجة ليست رقما\n" +
                               "السجلات: 2؛ المستويات: معلم 1؛ الأخطاء: 1؛ التنبيهات: 0\n");
 }
 
@@ -202,7 +206,7 @@ TEST_F(ScaleToolTest, FromCsvTakesSemicolonsAndNoByteOrderMarkAndRefusesFaultyRo
     WriteBytes(folder() / "in.csv", header + "x;y;1;1;2;100;T;G;I;R;90;M;X\r\n");
     const ToolRun sound = Tool({"from-csv", "in.csv", "-o", "awa"});  // names in the folder
     ASSERT_EQ(sound.status, 0) << sound.err;
-    EXPECT_EQ(sound.out, "records written: 1\n");
+    EXPECT_EQ(sound.out, "awa: 1 record written\n");
     EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "2", "100", "90"));
 
     WriteBytes(folder() / "in.csv", header + "x;y;1;1;2;100;T;G;I;R;90;M\r\n" +  // 12 values
@@ -229,7 +233,7 @@ TEST_F(ScaleToolTest, SetChangesEveryMatchAndNothingWithoutOne) {
     const ToolRun set = Tool({"set", Scale().string(), "--job", "1", "--level", "1", "--degree",
                               "1", "--base", "150", "--external-mandate", "خ"});
     ASSERT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(set.out, "records changed: 2\n");
+    EXPECT_EQ(set.out, Scale().string() + ": 2 records changed\n");
     const std::string changed =
         RecordLines({"1", "1", "1", "150", "T", "G", "I", "R", "90", "M", "\xCE"});
     EXPECT_EQ(ReadBytes(Scale()), changed + other + changed);
@@ -266,7 +270,7 @@ TEST_F(ScaleToolTest, EveryCommandWorksOnTheFileItIsGivenWhateverItsName) {
     const ToolRun set = Tool(
         {"set", edited.string(), "--job", "1", "--level", "1", "--degree", "1", "--base", "250"});
     EXPECT_EQ(set.status, 0) << set.err;
-    EXPECT_EQ(set.out, "records changed: 1\n");
+    EXPECT_EQ(set.out, edited.string() + ": 1 record changed\n");
     EXPECT_EQ(ReadBytes(edited), RecordLines({"1", "1", "1", "250", "Tnew", "Gnew", "Inew", "Rnew",
                                               "180", "Mnew", "Xnew"}));
     EXPECT_EQ(ReadBytes(Scale()), Record("1", "1", "1", "100", "90", "old"));
@@ -297,6 +301,61 @@ const std::string kOld = Record("1", "1", "1", "100", "90");
 const std::string kRow = "x,y,1,1,2,100,T,G,I,R,90,M,X";
 const std::string kNew = Record("1", "1", "2", "100", "90");
 const std::string kLoneLf = "1\n1\n1\n100\nT\nG\nI\nR\n90\nM\nX\n";
+
+// Paths and file names in the Arabic messages, isolated as the check's are.
+TEST_F(ScaleToolTest, ArabicMessagesHoldEachPathAsOnePiece) {
+    WriteBytes(folder() / "in.csv", Csv({kRow}));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } cases[] = {
+        {{"from-csv", "in.csv", "-o", "nowhere/awa"},
+         "\u2066nowhere/awa\u2069: خطأ: المجلد \u2066" + (folder() / "nowhere").string() +
+             "\u2069 غير موجود\nلم يكتب شيء\n"},
+        {{"from-csv", "in.csv", "-o", "new"}, "\u2066new\u2069: كتب سجل واحد\n"},
+        {{"set", "new", "--job", "1", "--level", "1", "--degree", "2", "--base", "1"},
+         "\u2066new\u2069: عدل سجل واحد\n"},
+        {{"to-csv", "new", "-o", Path("out.csv")},
+         "\u2066" + Path("out.csv") + "\u2069: كتب سجل واحد\n"},
+        {{"to-csv", "new", "-o", "new"},
+         "\u2066new\u2069: خطأ: ملف الإخراج هو ملف الإدخال نفسه، فلم يكتب شيء\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Tool(c.arguments, "ar_SA.UTF-8");
+        EXPECT_EQ(run.out + run.err, c.says) << c.arguments[0];
+    }
+}
+
+TEST_F(ScaleToolTest, SetAndFromCsvTellWhatCheckWouldOfTheRecordsTheyWrote) {
+    WriteBytes(Scale(), ReadBytes(NUVARO_DEMO_SCALE));
+    // Degree 3 of the first level is made wrong first; only what changes next is told then.
+    const ToolRun first =
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "3", "--net", "1"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.err,
+              "awa:31: warning: the net salary is not the total less the retirement "
+              "deduction\n");
+    const ToolRun set =
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "2", "--base", "9999"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.out, "awa: 1 record changed\n");
+    EXPECT_EQ(set.err,
+              "awa:17: warning: the total is not the base salary plus the transport "
+              "allowance, as it is in most records of its level\n");
+    EXPECT_NE(Tool({"check", "awa"}).out.find("faults: 0; warnings: 2"), std::string::npos);
+
+    WriteBytes(folder() / "in.csv",
+               Csv({"x,y,1,1,1,100,T,G,I,R,90,M,X", "x,y,1,1,2,100,\"373,5\",G,I,R,90,M,X",
+                    "x,y,1,1,4,100,T,G,I,R,90,M,X"}));
+    const ToolRun from = Tool({"from-csv", "in.csv", "-o", "new"});
+    EXPECT_EQ(from.status, 0);
+    EXPECT_EQ(from.out, "new: 3 records written\n");
+    // The decimal comma once, by its row.
+    EXPECT_EQ(from.err,
+              "in.csv:3: warning: the transport allowance has a decimal comma, not a full stop: "
+              "the program does not read it as a number\n"
+              "new:25: warning: degree 3 is missing between 2 and 4\n");
+}
 
 TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
     const std::string longValue(1048577, '7');
@@ -360,7 +419,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
           {"out.csv", RecordLines({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})}},
          {"to-csv", "awa", "-o", "out.csv"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"awa", kOld}}},
         {"to-csv of a missing file",
          {{"out.csv", "keep"}},
@@ -378,7 +437,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
          {{"awa", kOld}, {"out.csv", "old"}},
          {"to-csv", "awa", "-o", "out.csv"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"awa", kOld},
           {"out.csv",
            "\xEF\xBB\xBF\"العمل\",\"المستوى\",\"رمز العمل\",\"رمز المستوى\",\"الدرجة\","
@@ -438,7 +497,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
                          "x,y,1,1,2,400,4000,G,I,R,90,M,X\r\n"}},
          {"from-csv", "in.csv", "-o", "awa"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"awa", RecordLines({"1", "1", "2", "4000", "400", "G", "I", "R", "90", "M", "X"})}}},
         {"from-csv with English captions, in another order, without the readable columns",
          {{"in.csv",
@@ -447,7 +506,7 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
            "mandate\r\n2,1,1,100,T,G,I,R,90,M,X\r\n"}},
          {"from-csv", "in.csv", "-o", "awa"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"awa", kNew}}},
         {"from-csv of a value longer than a line may be",
          {{"in.csv", Csv({"x,y,1,1,2,100,T,G,I,R,90," + longValue + ",X"})}, {"awa", kOld}},
@@ -477,13 +536,13 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
          {{"in.csv", Csv({kRow})}, {"2.txt", "a letter"}},
          {"from-csv", "in.csv", "-o", "x"},
          0,
-         "records written: 1",
+         "1 record written",
          {{"in.csv", Csv({kRow})}, {"2.txt", "a letter"}, {"x", kNew}}},
         {"set beside a user's own 2.txt",
          {{"x", kOld}, {"2.txt", "a letter"}},
          {"set", "x", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"},
          0,
-         "records changed: 1",
+         "x: 1 record changed",
          {{"2.txt", "a letter"},
           {"x", RecordLines({"1", "1", "1", "150", "T", "G", "I", "R", "90", "M", "X"})}}},
         {"set of a value with a TAB",
@@ -613,7 +672,8 @@ TEST_F(ScaleToolTest, AFolderThatMayNotBeReadOrAFullDiskIsSaidSo) {
               "it)\nwhat was written is not whole\n");
     EXPECT_EQ(ReadBytes(Scale()), scale);
     EXPECT_EQ(ReadBytes(folder() / "out.csv"), "keep");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);  // nothing left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}),
+              3);  // nothing left
 }
 
 // Standard output or error on a full device, or a reader that went away.
@@ -630,6 +690,7 @@ TEST_F(ScaleToolTest, EveryCommandTellsAWriteItsStreamsDidNotTake) {
         {"from-csv", "in.csv", "-o", "new"},
         {"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--increment", "1"},
         {"--version"},
+        {"--help"},
     };
     const auto fullOutput = [] {
         if (!std::freopen("/dev/full", "w", stdout)) ::_exit(126);
@@ -744,8 +805,8 @@ TEST_F(ScaleToolTest, SetAndFromCsvAtOnceTakeTurns) {
     for (Process& run : runs) {
         const ToolRun finished = Finish(run);
         EXPECT_EQ(finished.status, 0) << finished.err;
-        EXPECT_TRUE(finished.out == "records written: 3\n" ||
-                    finished.out == "records changed: 1\n")
+        EXPECT_TRUE(finished.out == "awa: 3 records written\n" ||
+                    finished.out == "awa: 1 record changed\n")
             << finished.out;
     }
     EXPECT_EQ(ReadBytes(Scale()), records);
@@ -798,7 +859,7 @@ TEST_F(ScaleToolTest, MessagesNameTheFileGivenAndShowSaysWhenALevelIsEmpty) {
     EXPECT_EQ(empty.err, "awa: error: no record of this job and level\n");
     const ToolRun toStdout = Tool({"to-csv", "awa"});
     EXPECT_EQ(toStdout.status, 0);
-    EXPECT_EQ(toStdout.err, "records written: 1\n");
+    EXPECT_EQ(toStdout.err, "standard output: 1 record written\n");
     EXPECT_TRUE(toStdout.out.starts_with("\xEF\xBB\xBF"));
 }
 
@@ -824,6 +885,56 @@ TEST_F(ScaleToolTest, WrongUseExitsWithTwoAndHelpAndVersionWithZero) {
     }
     EXPECT_NE(Tool({"--help"}).out.find("check FILE"), std::string::npos);
     EXPECT_EQ(Tool({"--version"}).out, "nuvaro-scale 4.0\n");
+}
+
+// The help in one language: every option and command in both, no word of the other.
+TEST_F(ScaleToolTest, TheHelpIsWhollyInTheLanguageOfTheLocale) {
+    const ToolRun english = Tool({"--help"});
+    const ToolRun arabic = Tool({"-h"}, "ar_SA.UTF-8");
+    ASSERT_EQ(english.status, 0);
+    ASSERT_EQ(arabic.status, 0);
+    if (arabic.out == english.out) GTEST_SKIP() << "no Arabic locale (ar_SA.UTF-8) here";
+    EXPECT_TRUE(std::all_of(english.out.begin(), english.out.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << english.out;
+    EXPECT_TRUE(english.out.starts_with("Usage: nuvaro-scale COMMAND"));
+    EXPECT_TRUE(arabic.out.starts_with("الاستعمال: nuvaro-scale"));
+    // The words an Arabic help may hold that are no Arabic: what the user types, and the
+    // names of the file and its form.
+    const auto latinWords = [](const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : text + " ") {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
+                word += c;
+            } else if (std::any_of(word.begin(), word.end(), [](char w) {
+                           return std::isalnum(static_cast<unsigned char>(w));
+                       })) {
+                words.push_back(std::exchange(word, ""));
+            } else {
+                word.clear();
+            }
+        }
+        return words;
+    };
+    std::vector<std::string> typed;  // the commands and options of the English help
+    for (const std::string& word : latinWords(english.out)) {
+        if (word.starts_with("-") ||
+            std::string(" check to-csv from-csv set show diff ").find(" " + word + " ") !=
+                std::string::npos) {
+            typed.push_back(word);
+        }
+    }
+    for (const std::string& word : latinWords(arabic.out)) {
+        EXPECT_TRUE(std::find(typed.begin(), typed.end(), word) != typed.end() ||
+                    word == "nuvaro-scale" || word == "awa" || word == "CSV" || word == ".csv")
+            << word;
+    }
+    for (const std::string& word : typed) {
+        EXPECT_NE(arabic.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(english.out.find("help-all"), std::string::npos);
+    EXPECT_EQ(Tool({"--help-all"}).status, 2);
 }
 
 TEST_F(ScaleToolTest, DiffReportsRecordsRemovedAddedAndChangedByLevel) {
@@ -892,7 +1003,8 @@ TEST_F(ScaleToolTest, DiffWritesItsReportAsCsv) {
     const ToolRun run =
         Tool({"diff", before.string(), after.string(), "--csv", "-o", Path("diff.csv")});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, "levels touched: 1; records added: 1; removed: 0; changed: 1\n");
+    EXPECT_EQ(run.out,
+              Path("diff.csv") + ": levels touched: 1; records added: 1; removed: 0; changed: 1\n");
     const std::string csv = ReadBytes(folder() / "diff.csv");
     const std::string common = "\"معلم\",\"المستوى الأول\",\"1\",\"1\",";
     for (const std::string& row : {
