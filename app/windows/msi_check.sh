@@ -30,8 +30,11 @@ for file in nuvaro.exe nuvaro-scale.exe awa Qt6Core.dll platforms/qwindows.dll \
   [ -f "$installed/$file" ] || fail "$file was not installed"
 done
 cmp -s "$installed/awa" "$top/data/awa" || fail "the installed scale file is not the demonstration one"
-find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Nuvaro.lnk' | grep -q . ||
-  fail "no Start-menu shortcut"
+msi=$build/nuvaro-$version-windows-x64.msi
+msiinfo export "$msi" Shortcut | grep -q $'\tnuvaro|نوفارو\t.*\tسلالم الرواتب' ||
+  fail "the MSI's shortcut is not named نوفارو with its description"
+find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'نوفارو.lnk' | grep -q . ||
+  fail "no Start-menu shortcut named نوفارو"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
   tr -d '\r' | grep -q "DisplayVersion.*$version" || fail "no uninstall entry of version $version"
 wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" check "C:\\Program Files\\Nuvaro\\awa" \
@@ -51,4 +54,5 @@ wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/
 wine msiexec /x "$(windows "$newer")" /qn
 [ ! -f "$installed/nuvaro.exe" ] || fail "the uninstall left the program"
 cmp -s "$installed/awa" "$work/own-awa" || fail "the uninstall took the administration's file"
-echo "MSI check: install, upgrade keeping the scale file, and uninstall under Wine"
+echo "MSI check: install with its Arabic shortcut, upgrade keeping the scale file, and" \
+  "uninstall under Wine"
