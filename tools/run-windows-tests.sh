@@ -81,7 +81,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)"
 # The Windows-only sources, which the Linux build never compiles, go through clang-tidy here.
-"$top/tools/run-clang-tidy.sh" "$build" "^$top/.*_windows\.cpp$"
+"$top/tools/run-clang-tidy.sh" "$build" "^$top/(.*_windows|app/windows/.*)\.cpp$"
 
 echo "== Windows packages: the zip and the MSI, installed under Wine, and a real display"
 version=$(sed -n 's/^project(Nuvaro VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")

@@ -30,12 +30,29 @@ for file in nuvaro.exe nuvaro-scale.exe awa Qt6Core.dll platforms/qwindows.dll \
   [ -f "$installed/$file" ] || fail "$file was not installed"
 done
 cmp -s "$installed/awa" "$top/data/awa" || fail "the installed scale file is not the demonstration one"
-find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Nuvaro.lnk' | grep -q . ||
-  fail "no Start-menu shortcut"
+msi=$build/nuvaro-$version-windows-x64.msi
+msiinfo export "$msi" Shortcut | grep -q $'\tnuvaro|نوفارو\t.*\tسلالم الرواتب' ||
+  fail "the MSI's shortcut is not named نوفارو with its description"
+find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'نوفارو.lnk' | grep -q . ||
+  fail "no Start-menu shortcut named نوفارو"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
   tr -d '\r' | grep -q "DisplayVersion.*$version" || fail "no uninstall entry of version $version"
 wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" check "C:\\Program Files\\Nuvaro\\awa" \
   >"$work/installed-check.txt" || fail "the installed tool does not read its scale file"
+
+# The tool at hand in a new command prompt: the install folder is on the system PATH. Wine's
+# cmd answers 0 for a command it cannot find and passes on no output of its child here, so the
+# proof is a file that only the tool writes.
+on_path() {
+  rm -f "$WINEPREFIX/drive_c/path-check.csv"
+  wine cmd /c nuvaro-scale --version >/dev/null 2>&1 || return 1
+  wine cmd /c nuvaro-scale to-csv "C:\\Program Files\\Nuvaro\\awa" -o 'C:\path-check.csv' \
+    >/dev/null 2>&1 || return 1
+  [ -s "$WINEPREFIX/drive_c/path-check.csv" ]
+}
+wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
+  tr -d '\r' | grep -qF 'C:\Program Files\Nuvaro\' || fail "the install folder is not on the system PATH"
+on_path || fail "nuvaro-scale does not run from a new command prompt after the install"
 
 # The administration's own file, then a newer version over it.
 printf '1\r\n1\r\n1\r\n5000\r\n400\r\n5400\r\n150\r\n360\r\n5040\r\n175\r\n350\r\n' >"$installed/awa"
@@ -51,4 +68,8 @@ wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/
 wine msiexec /x "$(windows "$newer")" /qn
 [ ! -f "$installed/nuvaro.exe" ] || fail "the uninstall left the program"
 cmp -s "$installed/awa" "$work/own-awa" || fail "the uninstall took the administration's file"
-echo "MSI check: install, upgrade keeping the scale file, and uninstall under Wine"
+! on_path || fail "nuvaro-scale still runs from a command prompt after the uninstall"
+wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
+  tr -d '\r' | grep -qi 'Nuvaro' && fail "the uninstall left the install folder on the PATH"
+echo "MSI check: install with its Arabic shortcut and the tool on the PATH, upgrade keeping the" \
+  "scale file, and uninstall under Wine"
