@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -110,6 +111,27 @@ void DesktopPlatform::ActivateArabicKeyboardLayout() {
     LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE);  // Arabic (Saudi Arabia); the answer is ignored
 #endif
     // Elsewhere a program cannot switch the layout: the user's layout stays.
+}
+
+QString DesktopPlatform::AskSavePath(const SaveFileRequest& request) {
+    const WholeArabicCaptions captions;
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setLayoutDirection(QGuiApplication::layoutDirection());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmReplace);
+#ifndef Q_OS_WIN
+    // Qt's own dialog speaks the program's language and direction on every desktop, and takes
+    // Enter for the proposed name; Windows has its own.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    const QFileInfo proposed(request.proposedPath);
+    if (proposed.isAbsolute()) dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void DesktopPlatform::EndProgram() { QCoreApplication::exit(0); }

@@ -15,6 +15,7 @@ class DesktopPlatform final : public Platform {
     void OpenWithShell(const QUrl& target) override;
     void SetClipboardText(const QString& text) override;
     void ActivateArabicKeyboardLayout() override;
+    QString AskSavePath(const SaveFileRequest& request) override;
     void EndProgram() override;
     PrintOutcome Print(const QString& title,
                        const std::function<bool(QPagedPaintDevice&)>& paintPages) override;

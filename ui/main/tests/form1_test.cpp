@@ -698,7 +698,8 @@ class Form1Test : public QObject {
         QTest::keyClick(write, static_cast<Qt::Key>(key));
         QCOMPARE(f->platform.TakeMessages(),
                  (QList<Message>{
-                     {"تم الكتابة إلى ملف باسم معلمي المستوى الأول على محرك السي", "Nuvaro"}}));
+                     {"تم الكتابة إلى ملف باسم \u2066معلمي المستوى الأول\u2069 في مجلد المستندات",
+                      "Nuvaro"}}));
         QCOMPARE(f->platform.opened.size(), 1);
     }
 
@@ -736,7 +737,9 @@ class Form1Test : public QObject {
                 QCOMPARE(FocusName(), line);
             }
         }
-        // The sentence's menu, by keyboard alone: down to the PDF and Enter.
+        // The sentence's menu, by keyboard alone: down to the PDF and Enter, and Enter in the
+        // save dialog.
+        f->platform.saveAnswers << RecordingPlatform::kSaveProposed;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QWidget* menu = QApplication::activePopupWidget();
@@ -745,10 +748,11 @@ class Form1Test : public QObject {
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_COMPARE(f->platform.messages.size(), 1);
         QCOMPARE(f->platform.TakeMessages(),
-                 (QList<Message>{{"تم حفظ ملف PDF باسم معلمي المستوى الأول الدرجة 2 في مجلد "
-                                  "المستندات",
+                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066معاش معلمي المستوى الأول الدرجة 2 "
+                                  "عن 20 سنة.pdf\u2069 في مجلد المستندات",
                                   "Nuvaro"}}));
-        QVERIFY(QFile::exists(f->platform.ExportFolder() + "/معلمي المستوى الأول الدرجة 2.pdf"));
+        QVERIFY(QFile::exists(f->platform.ExportFolder() +
+                              "/معاش معلمي المستوى الأول الدرجة 2 عن 20 سنة.pdf"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(f->platform.clipboard, QStringList{f->Text("Label29")});
         // A new job takes the row off the screen, and the statement out of the Tab chain.
