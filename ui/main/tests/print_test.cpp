@@ -95,6 +95,11 @@ class PrintTest : public QObject {
         return action;
     }
     QString Exported(const QString& name) const { return f->platform.ExportFolder() + "/" + name; }
+    // The standard scale, with the list of the teachers of the first level on show.
+    bool OpenTeachersOfLevelOne() {
+        f->WriteScale(StandardScale());
+        return f->Open() && f->Pick("Combo3", "معلم") && f->Pick("Combo1", "الأول");
+    }
     // Saves as PDF under the name the save dialog proposes, as Enter in it does.
     void Save(const char* action) {
         f->platform.saveAnswers << RecordingPlatform::kSaveProposed;
@@ -200,10 +205,7 @@ class PrintTest : public QObject {
     }
 
     void aStatementHoldsTheRecordAndTheCalculation() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(!Action("SaveStatementPdf")->isEnabled());
         QVERIFY(f->Pick("Combo2", "2"));
@@ -263,10 +265,7 @@ class PrintTest : public QObject {
         QFETCH(QStringList, pieces);
         QFETCH(bool, salaryIsAnInput);
         QFETCH(QString, file);
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "2"));
         QVERIFY(f->Pick(list.toLatin1().constData(), years.toLatin1().constData()));
@@ -296,10 +295,7 @@ class PrintTest : public QObject {
     }
 
     void aStatementWithoutACalculationHasNoSheet() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "1"));
         Save("SaveStatementPdf");
@@ -313,10 +309,7 @@ class PrintTest : public QObject {
     // The pension, the award and the liquidation of one degree, saved one after the other,
     // leave a PDF each, and each reads as its own statement.
     void statementsOfOneDegreeDoNotReplaceOneAnother() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "2"));
         const struct {
@@ -358,10 +351,7 @@ class PrintTest : public QObject {
     }
 
     void aCancelledSaveWritesNothing() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->platform.saveAnswers << RecordingPlatform::kCancelSave;
         Action("SaveListPdf")->trigger();
         QCOMPARE(f->platform.calls, QStringList{"save dialog"});
@@ -373,10 +363,7 @@ class PrintTest : public QObject {
     // A file of the chosen name is replaced only after the dialog's own question; the file
     // saved elsewhere is said with its folder.
     void aSaveOverAFileIsAskedAndAnotherFolderIsSaid() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         const QString path = Exported("معلمي المستوى الأول.pdf");
         WriteFile(path, "an older file");
         Save("SaveListPdf");
@@ -436,10 +423,7 @@ class PrintTest : public QObject {
     }
 
     void eachOpeningOfAMenuReachesTheAccessibilityTree() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "2"));
         QVERIFY(f->Pick("Combo7", "20"));
