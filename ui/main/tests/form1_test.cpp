@@ -335,9 +335,9 @@ class Form1Test : public QObject {
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(f->Pick("Combo1", "الأول"));
         QCOMPARE(f->platform.TakeMessages(),
-                 (QList<Message>{
-                     {"في ملف البيانات awa، السطر 100: السجل الأخير ناقص، فيه سطر واحد من 11",
-                      "عفوا"}}));
+                 (QList<Message>{{"في ملف البيانات \u2066awa\u2069، السطر 100: السجل الأخير ناقص، "
+                                  "فيه سطر واحد من 11",
+                                  "عفوا"}}));
         QVERIFY(f->ListRows().isEmpty());
         QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 0);
         f->WriteScale(StandardScale());
