@@ -12,6 +12,7 @@
 #endif
 
 #include "scale/cp1256.h"
+#include "scale/list_export.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/main/scale_list_export.h"
 
@@ -229,6 +230,30 @@ class ExportTest : public QObject {
         QFETCH(QString, documents);
         QFETCH(QString, phrase);
         QCOMPARE(FolderPhrase(folder, documents), phrase);
+    }
+
+    // A refusal the window cannot bring about on every machine says its reason all the same.
+    void aRefusalSaysItsReason_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no room") << int(ExportFault::CannotWrite) << (qint64(1) << 62)
+                                 << "لا مكان له على القرص";
+        QTest::newRow("cut short")
+            << int(ExportFault::CannotWrite) << qint64(100)
+            << "لم يكتب كاملا، فلعل القرص امتلأ أو جاوز الملف الحجم المسموح به";
+        QTest::newRow("in use") << int(ExportFault::CannotReplace) << qint64(100)
+                                << "تعذر أن يحل الملف الجديد محل الملف الموجود، فلعله مفتوح في "
+                                   "برنامج آخر";
+    }
+    void aRefusalSaysItsReason() {
+        QFETCH(int, fault);
+        QFETCH(qint64, size);
+        QFETCH(QString, reason);
+        const QString path = ExportPath("سلم.pdf");
+        QCOMPARE(DescribeExportFault(static_cast<ExportFault>(fault), path,
+                                     f->platform.ExportFolder(), size),
+                 "لم يحفظ الملف \u2066سلم.pdf\u2069 في مجلد المستندات: " + reason);
     }
 
     void copiesTheListWithBlanks() {
