@@ -21,7 +21,7 @@ const std::string& Tool::Say(const Words& words) const {
 }
 
 std::string Tool::Name(const std::string& path) const {
-    return language == Language::Arabic ? "\u2066" + path + "\u2069" : path;
+    return language == Language::Arabic ? LeftToRightIsolate(path) : path;
 }
 
 std::string Tool::Located(const std::string& file, std::size_t line, bool warning,

@@ -337,8 +337,10 @@ std::string ScanFaultText(const ScanError& error, Language language) {
 
 std::string DescribeScanError(const ScanError& error) {
     const std::string text = ScanFaultText(error, Language::Arabic);
-    if (error.line == 0) return "ملف البيانات awa: " + text;
-    return "في ملف البيانات awa، السطر " + std::to_string(error.line) + ": " + text;
+    // The file's name reads as one piece inside the Arabic sentence.
+    const std::string file = LeftToRightIsolate("awa");
+    if (error.line == 0) return "ملف البيانات " + file + ": " + text;
+    return "في ملف البيانات " + file + "، السطر " + std::to_string(error.line) + ": " + text;
 }
 
 }  // namespace nuvaro

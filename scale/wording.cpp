@@ -24,11 +24,12 @@ struct NounForms {
 };
 
 const NounForms& FormsOf(CountedNoun noun) {
-    static const std::array<NounForms, 4> kForms{{
+    static const std::array<NounForms, 5> kForms{{
         {{"سطر واحد", "سطران", "أسطر", "سطرا", "سطر"}, "line", "lines"},
         {{"حرف واحد", "حرفان", "أحرف", "حرفا", "حرف"}, "character", "characters"},
         {{"قيمة واحدة", "قيمتان", "قيم", "قيمة", "قيمة"}, "value", "values"},
         {{"سجل واحد", "سجلان", "سجلات", "سجلا", "سجل"}, "record", "records"},
+        {{"سنة واحدة", "سنتان", "سنوات", "سنة", "سنة"}, "year", "years"},
     }};
     return kForms[static_cast<std::size_t>(noun)];
 }
@@ -68,6 +69,11 @@ std::string Fill(std::string_view pattern, std::initializer_list<Piece> pieces) 
     }
     text += pattern.substr(from);
     return text;
+}
+
+std::string LeftToRightIsolate(std::string_view text) {
+    // LEFT-TO-RIGHT ISOLATE and POP DIRECTIONAL ISOLATE.
+    return "\u2066" + std::string(text) + "\u2069";
 }
 
 }  // namespace nuvaro

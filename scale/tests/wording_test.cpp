@@ -23,6 +23,14 @@ TEST(CountOfTest, TheCountedNounAgreesWithItsNumber) {
     }
     EXPECT_EQ(CountOf(1, CountedNoun::Value, Language::Arabic), "قيمة واحدة");
     EXPECT_EQ(CountOf(12, CountedNoun::Value, Language::Arabic), "12 قيمة");
+    EXPECT_EQ(CountOf(2, CountedNoun::Year, Language::Arabic), "سنتان");
+    EXPECT_EQ(CountOf(5, CountedNoun::Year, Language::Arabic), "5 سنوات");
+    EXPECT_EQ(CountOf(20, CountedNoun::Year, Language::Arabic), "20 سنة");
+}
+
+TEST(LeftToRightIsolateTest, APathReadsLeftToRightAsOnePiece) {
+    EXPECT_EQ(LeftToRightIsolate("/home/clerk/Documents/معلمي المستوى الأول.txt"),
+              "\u2066/home/clerk/Documents/معلمي المستوى الأول.txt\u2069");
 }
 
 TEST(FillTest, EachNamedPlaceTakesItsPieceAndNothingElseChanges) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,6 +33,23 @@ void DesktopPlatform::SetClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
+}
+
+QString DesktopPlatform::AskSavePath(const SaveFileRequest& request) {
+    const WholeArabicCaptions captions;
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setLayoutDirection(QGuiApplication::layoutDirection());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmReplace);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !UsesSystemFileDialog());
+    const QFileInfo proposed(request.proposedPath);
+    if (proposed.isAbsolute()) dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void DesktopPlatform::EndProgram() { QCoreApplication::exit(0); }

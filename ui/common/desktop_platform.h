@@ -17,9 +17,14 @@ class DesktopPlatform final : public Platform {
     void OpenWithShell(const QUrl& target) override;
     void SetClipboardText(const QString& text) override;
     void ActivateArabicKeyboardLayout() override;
+    QString AskSavePath(const SaveFileRequest& request) override;
     void EndProgram() override;
     PrintOutcome Print(const QString& title,
                        const std::function<bool(QPagedPaintDevice&)>& paintPages) override;
+
+  private:
+    // Whether a save dialog is the system's own rather than Qt's.
+    static bool UsesSystemFileDialog();
 };
 
 /// @brief While it lives, every window that shows, Qt's own dialogs among them, reads its

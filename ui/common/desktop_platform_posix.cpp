@@ -32,4 +32,10 @@ void DesktopPlatform::ActivateArabicKeyboardLayout() {
     // A program cannot switch the layout here: the user's layout stays.
 }
 
+bool DesktopPlatform::UsesSystemFileDialog() {
+    // Qt's own dialog speaks the program's language and direction on every desktop, and takes
+    // Enter for the proposed name.
+    return false;
+}
+
 }  // namespace nuvaro

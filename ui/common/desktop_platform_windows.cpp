@@ -54,4 +54,6 @@ void DesktopPlatform::ActivateArabicKeyboardLayout() {
     LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE);  // Arabic (Saudi Arabia); the answer is ignored
 }
 
+bool DesktopPlatform::UsesSystemFileDialog() { return true; }
+
 }  // namespace nuvaro

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QListView>
 #include <QTimer>
+#include <algorithm>
 
 #include "calc/calculation_sheet.h"
 #include "calc/numbers.h"
@@ -12,6 +14,7 @@
 #include "scale/list_export.h"
 #include "scale/queries.h"
 #include "scale/record_rewrite.h"
+#include "scale/wording.h"
 #include "ui/common/colours.h"
 #include "ui/common/document_actions.h"
 #include "ui/common/keyboard.h"
@@ -48,6 +51,12 @@ constexpr int kListColumnDistance = 72;
 // The main window's place on the screen.
 constexpr int kLeftTwips = 645;
 constexpr int kTopTwips = 840;
+
+// The staff of a level, as the export's name and the list's title name them: "معلمي المستوى
+// الأول".
+QString LevelStaff(const QString& job, const QString& levelCaption, const QString& level) {
+    return job + QStringLiteral("ي ") + levelCaption + QStringLiteral(" ") + level;
+}
 
 QString MissingDataMessage() {
     return QStringLiteral("البرنامج لم يجد البيانات ") + QStringLiteral("\r\n") +
@@ -354,8 +363,8 @@ void Form1::PickLevel() {
     }
     m_ui->Image1->hide();
     m_ui->Image2->show();
-    const QString level = m_ui->Combo3->currentText() + QStringLiteral("ي ") +
-                          m_ui->Label6->text() + QStringLiteral(" ") + m_ui->Combo1->currentText();
+    const QString level =
+        LevelStaff(m_ui->Combo3->currentText(), m_ui->Label6->text(), m_ui->Combo1->currentText());
     m_ui->Text7->setText(level);
     m_ui->Label14->setText(QStringLiteral("هذا هو سلم رواتب ") + level);
     Details().Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
@@ -632,11 +641,11 @@ QString Form1::ListExportText(ExportVariant variant) const {
         ExportText(ToUtf8(m_ui->Label14->text()), captions, m_level ? *m_level : kNoRows, variant));
 }
 
-std::optional<QString> Form1::ExportPath(const QString& name, const QString& extension) {
+bool Form1::ExportNameWillDo(const QString& name) {
     // "اكتب سم الملف", without the alif, is the box's stored prompt as it has always been.
     if (name.isEmpty() || name == QStringLiteral("اكتب سم الملف")) {
         m_platform.ShowMessage(QStringLiteral("اكتب اسم للملف"), kSorry);
-        return std::nullopt;
+        return false;
     }
     // The typed name must not lead the file out of the export folder, nor fail on Windows.
     if (!IsPlainFileName(ToUtf8(name))) {
@@ -644,23 +653,25 @@ std::optional<QString> Form1::ExportPath(const QString& name, const QString& ext
             QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / \\ : * ? \" < > | وليس اسم "
                            "جهاز مثل CON أو NUL"),
             kSorry);
-        return std::nullopt;
+        return false;
     }
-    return ExportFolderFile(m_platform, name + extension);
+    return true;
 }
 
 void Form1::WriteListToFile() {
     const QString name = m_ui->Text7->text();
-    const auto path = ExportPath(name, QStringLiteral(".txt"));
+    if (!ExportNameWillDo(name)) return;
+    const auto path = ExportFolderFile(m_platform, name + QStringLiteral(".txt"));
     if (!path || !SaveExportFile(m_platform, *path,
                                  ExportFileBytes(ListExportText(ExportVariant::File) +
                                                  QStringLiteral("\r\n")))) {
         return;
     }
-    // The file is whole under its name before anything says so. The established confirmation
-    // names drive C, wherever the documents folder lies.
+    // The file is whole under its name before anything says so; the established confirmation
+    // says drive C only where the file lies at its root.
     m_platform.ShowMessage(
-        QStringLiteral("تم الكتابة إلى ملف باسم ") + name + QStringLiteral(" على محرك السي"),
+        QStringLiteral("تم الكتابة إلى ملف باسم ") + LeftToRightIsolate(name) +
+            FolderPhrase(QFileInfo(*path).absolutePath(), m_platform.ExportFolder()),
         ApplicationTitle());
     m_platform.OpenWithShell(QUrl::fromLocalFile(*path));
 }
@@ -690,14 +701,11 @@ bool Form1::PaintShownStatement(QPagedPaintDevice& device) const {
     statement.calculation = CalculationSheet();
     if (m_calculation) {
         // A path and a date read left to right inside the Arabic sentence.
-        const auto leftToRight = [](const QString& text) {
-            return QChar(0x2066) + text + QChar(0x2069);
-        };
-        statement.source =
-            QStringLiteral("مصدر الأرقام: ملف البيانات ") +
-            leftToRight(QDir::toNativeSeparators(m_calculation->scaleFile)) +
-            QStringLiteral("، آخر تعديل له ") +
-            leftToRight(m_calculation->scaleModified.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        statement.source = QStringLiteral("مصدر الأرقام: ملف البيانات ") +
+                           LeftToRightIsolate(QDir::toNativeSeparators(m_calculation->scaleFile)) +
+                           QStringLiteral("، آخر تعديل له ") +
+                           LeftToRightIsolate(m_calculation->scaleModified.toString(
+                               QStringLiteral("yyyy-MM-dd hh:mm")));
     }
     return PaintStatement(device, statement, ProgramFooter());
 }
@@ -727,9 +735,7 @@ QList<StatementDetail> Form1::CalculationSheet() const {
 }
 
 void Form1::SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const) {
-    const auto path = ExportPath(name, QStringLiteral(".pdf"));
-    if (!path) return;
-    SavePdfDocument(m_platform, *path, name,
+    SavePdfDocument(m_platform, name,
                     [this, paint](QPagedPaintDevice& device) { return (this->*paint)(device); });
 }
 
@@ -739,14 +745,36 @@ void Form1::Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&)
 }
 
 QString Form1::StatementName() const {
-    return m_ui->Text7->text() + QStringLiteral(" الدرجة ") + m_ui->Text6->text();
+    const QString degree = QStringLiteral(" الدرجة ");
+    if (!m_calculation) return m_ui->Text7->text() + degree + m_ui->Text6->text();
+    // Each calculation names its statement, so that one saved never meets another.
+    const ShownCalculation& shown = *m_calculation;
+    QString kind;
+    switch (shown.benefit) {
+        case ServiceBenefit::Pension:
+            kind = QStringLiteral("معاش ");
+            break;
+        case ServiceBenefit::Award:
+            kind = QStringLiteral("مكافأة نهاية الخدمة ");
+            break;
+        case ServiceBenefit::Liquidation:
+            kind = QStringLiteral("تصفية ");
+            break;
+    }
+    return kind + LevelStaff(shown.job, shown.levelCaption, shown.level) + degree + shown.degree +
+           QStringLiteral(" عن ") +
+           ToQString(CountOf(static_cast<std::size_t>(std::max(shown.years, 0)), CountedNoun::Year,
+                             Language::Arabic));
 }
 
 void Form1::SetUpPrinting() {
     const auto list = MakeDocumentActions(
         this, "PrintList", "SaveListPdf",
         [this] { Print(m_ui->Label14->text(), &Form1::PaintList); },
-        [this] { SavePdf(m_ui->Text7->text(), &Form1::PaintList); });
+        [this] {
+            if (ExportNameWillDo(m_ui->Text7->text()))
+                SavePdf(m_ui->Text7->text(), &Form1::PaintList);
+        });
     const auto statement = MakeDocumentActions(
         this, "PrintStatement", "SaveStatementPdf",
         [this] { Print(Details().Label17->text(), &Form1::PaintShownStatement); },

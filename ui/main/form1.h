@@ -133,15 +133,16 @@ class Form1 final : public QWidget {
     // Export, copy, print and rewrite
     QList<PageCaption> ListCaptions() const;
     QString ListExportText(ExportVariant variant) const;
-    /// The path of an export file in the documents folder; none, with the message said, when
-    /// the typed name will not do.
-    std::optional<QString> ExportPath(const QString& name, const QString& extension);
+    /// Whether the typed export name will do for a file in the documents folder; when not,
+    /// the message is said.
+    bool ExportNameWillDo(const QString& name);
     void SetUpPrinting();
     void EnablePrinting();
     bool PaintList(QPagedPaintDevice& device) const;
     bool PaintShownStatement(QPagedPaintDevice& device) const;
     /// How the result on show was reached, line by line; none without a calculation.
     QList<StatementDetail> CalculationSheet() const;
+    /// The name proposed for the statement's PDF: what it is, with its level, degree and years.
     QString StatementName() const;
     void SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const);
     void Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const);

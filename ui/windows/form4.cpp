@@ -7,6 +7,7 @@
 #include "calc/calculation_sheet.h"
 #include "calc/contract_allowances.h"
 #include "calc/numbers.h"
+#include "scale/wording.h"
 #include "ui/common/document_actions.h"
 #include "ui/common/keyboard.h"
 #include "ui/common/page_layout.h"
@@ -27,7 +28,7 @@ const QString kYearsPrompt = QStringLiteral("عدد سنوات الخدمة");
 // Codes 0 to 26 (Ctrl+Z) pass the salary box; Escape (27) is refused like a letter.
 constexpr char16_t kLastPassingControlCharacter = 26;
 
-// The heading of the contractors' statement, and the name of its PDF before the salary.
+// The heading of the contractors' statement.
 const QString kStatementHeading = QStringLiteral("بيان مستحقات المتعاقد");
 
 // The contractors window's place on the screen.
@@ -204,11 +205,17 @@ void Form4::PrintStatement() {
 
 void Form4::SaveStatementPdf() {
     if (!StatementCanBeShown()) return;
-    // The salary as the program writes it names the file: nothing a file name cannot hold.
-    const QString name = kStatementHeading + QStringLiteral(" ") + ToQString(AmountText(Salary()));
-    const auto path = ExportFolderFile(m_platform, name + QStringLiteral(".pdf"));
-    if (!path) return;
-    SavePdfDocument(m_platform, *path, name,
+    // The contract and the salary as the program writes it name the file, and the years where
+    // the statement has an end of service: nothing a file name cannot hold.
+    const QRadioButton* contract = m_ui->Option1->isChecked() ? m_ui->Option1 : m_ui->Option2;
+    QString name = QStringLiteral("المتعاقدين ") + contract->text() + QStringLiteral(" ") +
+                   ToQString(AmountText(Salary()));
+    const QString years = m_ui->Combo1->currentText();
+    if (ContractEndOfService(Salary(), ChosenContract(), ToUtf8(years))) {
+        name += QStringLiteral(" عن ") +
+                ToQString(CountOf(years.toUInt(), CountedNoun::Year, Language::Arabic));
+    }
+    SavePdfDocument(m_platform, name,
                     [this](QPagedPaintDevice& device) { return PaintContractStatement(device); });
 }
 

@@ -1,9 +1,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -126,14 +129,18 @@ class DesktopPlatformTest : public QObject {
 
     void withoutAPrinterNoDialogOpensAndNothingIsPainted() {
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this system has a printer");
-        // A dialog that did open would be closed, and the test fail.
+        // A dialog that did open would be closed, and the test fail; the watch ends with the
+        // test.
         bool dialogOpened = false;
-        QTimer::singleShot(100, [&] {
+        QTimer watch;
+        watch.setSingleShot(true);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
                 dialogOpened = true;
                 dialog->close();
             }
         });
+        watch.start(100);
         bool painted = false;
         DesktopPlatform platform;
         QCOMPARE(platform.Print("a list",
@@ -147,6 +154,69 @@ class DesktopPlatformTest : public QObject {
     }
 
 #ifdef Q_OS_UNIX
+    // Qt draws the save dialog itself off Windows: right to left and in Arabic under an Arabic
+    // locale, Enter takes the proposed name, Escape cancels, and a file of the name is replaced
+    // only after the dialog's question.
+    void theSaveDialogIsAnsweredByKeyboardAndAsksBeforeReplacing() {
+        QTranslator qtTexts;
+        QVERIFY(qtTexts.load(QLocale(QLocale::Arabic), "qtbase", "_",
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QApplication::installTranslator(&qtTexts);
+        QTemporaryDir folder;
+        const QString proposed = folder.filePath("معاش معلمي المستوى الأول الدرجة 2.pdf");
+        const SaveFileRequest request{.title = "حفظ بصيغة PDF",
+                                      .proposedPath = proposed,
+                                      .filter = "ملفات PDF (*.pdf)",
+                                      .defaultSuffix = "pdf",
+                                      .confirmReplace = true};
+        DesktopPlatform platform;
+        QStringList seen;
+        // Presses a key in the modal window on show once it is of this kind; `then` sets up what
+        // follows.
+        std::function<void(const char*, Qt::Key, std::function<void()>)> press =
+            [&seen](const char* kind, Qt::Key key, const std::function<void()>& then) {
+                auto* timer = new QTimer;
+                QObject::connect(timer, &QTimer::timeout, [timer, kind, key, then, &seen] {
+                    QWidget* shown = QApplication::activeModalWidget();
+                    // The keys go to the window's focus, once it has one, as the desktop hands
+                    // them to the active window.
+                    if (!shown || !shown->inherits(kind) || !shown->focusWidget()) return;
+                    QWidget* focus = shown->focusWidget();
+                    timer->deleteLater();
+                    seen << shown->windowTitle();
+                    if (auto* dialog = qobject_cast<QFileDialog*>(shown)) {
+                        seen << (dialog->layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr");
+                        if (auto* name = qobject_cast<QLineEdit*>(focus)) seen << name->text();
+                    }
+                    if (auto* box = qobject_cast<QMessageBox*>(shown)) seen << box->text();
+                    // What follows waits its turn: the key may open a window of its own.
+                    if (then) then();
+                    QTest::keyClick(focus, key);
+                });
+                timer->start(50);
+            };
+        press("QFileDialog", Qt::Key_Return, {});
+        QCOMPARE(platform.AskSavePath(request), proposed);
+        QCOMPARE(seen, (QStringList{"حفظ بصيغة PDF", "rtl", QFileInfo(proposed).fileName()}));
+        press("QFileDialog", Qt::Key_Escape, {});
+        QCOMPARE(platform.AskSavePath(request), QString());
+
+        QFile old(proposed);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        seen.clear();
+        // The question, answered "no", leads back to the dialog, which is then cancelled.
+        press("QFileDialog", Qt::Key_Return, [&] {
+            press("QMessageBox", Qt::Key_Escape, [&] { press("QFileDialog", Qt::Key_Escape, {}); });
+        });
+        QCOMPARE(platform.AskSavePath(request), QString());
+        QVERIFY2(seen.size() == 8, qPrintable(seen.join(QStringLiteral(" | "))));
+        QVERIFY2(seen[3] == "حفظ بصيغة PDF" && seen[4].contains(QFileInfo(proposed).fileName()) &&
+                     seen[4].isRightToLeft(),
+                 qPrintable(seen.join('\n')));
+        QApplication::removeTranslator(&qtTexts);
+    }
+
     // Qt draws the print dialog itself on Linux only; Windows shows its own, in its own words.
     // The dialog is asked for as the program asks for it, and cancelled: nothing is printed.
     void thePrintDialogsArabicCaptionsReadWhole() {

@@ -334,12 +334,16 @@ class WindowsTest : public QObject {
                                     m_contractors->findChild<QAction*>("PrintStatement"), save}));
             QCOMPARE(Line(line)->contextMenuPolicy(), Qt::CustomContextMenu);
         }
+        m_platform.saveAnswers << RecordingPlatform::kSaveProposed;
         save->trigger();
+        // The dialog proposes a name of its own to the statement, in the documents folder.
+        const QString path = exports.filePath("المتعاقدين عقد شخصي 3000 عن 12 سنة.pdf");
+        QCOMPARE(m_platform.saveDialogs.size(), 1);
+        QCOMPARE(m_platform.saveDialogs[0].proposedPath, path);
         QCOMPARE(m_platform.TakeMessages(),
-                 (QList<Message>{{"تم حفظ ملف PDF باسم بيان مستحقات المتعاقد 3000 في مجلد "
-                                  "المستندات",
+                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066المتعاقدين عقد شخصي 3000 عن 12 "
+                                  "سنة.pdf\u2069 في مجلد المستندات",
                                   "Nuvaro"}}));
-        const QString path = exports.filePath("بيان مستحقات المتعاقد 3000.pdf");
         QCOMPARE(m_platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         const QStringList pages = PdfPages(path);
         QCOMPARE(pages.size(), 1);
