@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr std::u8string_view kProgramTemporary = u8"2.txt";
 constexpr std::u8string_view kExportPrefix = u8"~nuvaro-";
-constexpr std::u8string_view kExportSuffix = u8".tmp";
+constexpr std::u8string_view kTemporarySuffix = u8".tmp";
 constexpr std::u8string_view kLetters =
     u8"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kDrawnLetters = 6;
@@ -46,15 +46,17 @@ bool IsTemporaryOf(std::u8string_view name, const fs::path& target, Staging stag
         case Staging::ProgramTemporary:
             return name == kProgramTemporary;
         case Staging::OwnTemporary: {
+            // The ".tmp" keeps a user's own ".awa.backup" out of the writers' kind.
             const std::u8string prefix = OwnPrefix(target);
-            return name.size() == prefix.size() + kDrawnLetters && name.starts_with(prefix) &&
-                   AllDrawn(name.substr(prefix.size()));
+            return name.size() == prefix.size() + kDrawnLetters + kTemporarySuffix.size() &&
+                   name.starts_with(prefix) && name.ends_with(kTemporarySuffix) &&
+                   AllDrawn(name.substr(prefix.size(), kDrawnLetters));
         }
         case Staging::ExportTemporary: {
             // Earlier versions drew a number where the letters are.
-            const std::size_t affixes = kExportPrefix.size() + kExportSuffix.size();
+            const std::size_t affixes = kExportPrefix.size() + kTemporarySuffix.size();
             return name.size() > affixes && name.starts_with(kExportPrefix) &&
-                   name.ends_with(kExportSuffix) &&
+                   name.ends_with(kTemporarySuffix) &&
                    AllDrawn(name.substr(kExportPrefix.size(), name.size() - affixes));
         }
     }
@@ -110,8 +112,8 @@ std::optional<Staged> CreateTemporary(const fs::path& folder, const fs::path& ta
         for (std::size_t i = 0; i < kDrawnLetters; ++i) drawn += kLetters[letter(draw)];
         const std::u8string name =
             staging == Staging::OwnTemporary
-                ? OwnPrefix(target) + drawn
-                : std::u8string(kExportPrefix) + drawn + std::u8string(kExportSuffix);
+                ? OwnPrefix(target) + drawn + std::u8string(kTemporarySuffix)
+                : std::u8string(kExportPrefix) + drawn + std::u8string(kTemporarySuffix);
         auto temporary = folder / name;
         if (FilePtr output = CreateFileLike(temporary, like)) {
             return Staged{std::move(output), std::move(temporary)};

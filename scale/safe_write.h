@@ -26,7 +26,7 @@ enum class LinkPolicy {
 enum class Staging {
     // "2.txt", the window's own rewrite of its program folder.
     ProgramTemporary,
-    // A hidden name of the target's own (".awa.XXXXXX"), created new.
+    // A hidden name of the target's own (".awa.XXXXXX.tmp"), created new.
     OwnTemporary,
     // "~nuvaro-N.tmp", the exports into a folder of the user's.
     ExportTemporary,

@@ -78,7 +78,7 @@ printf '1\r\n1\r\n1\r\n9999\r\n' >"$scratch/etc/nuvaro/awa"
 install_package
 grep -q 9999 "$scratch/etc/nuvaro/awa" || fail "installing again overwrote the administration's scale file"
 # Purged after a killed rewrite left its temporary file and a lock file: no folder stays.
-touch "$scratch/etc/nuvaro/2.txt" "$scratch/etc/nuvaro/awa.lock" "$scratch/etc/nuvaro/.awa.Xy12Zq"
+touch "$scratch/etc/nuvaro/2.txt" "$scratch/etc/nuvaro/awa.lock" "$scratch/etc/nuvaro/.awa.Xy12Zq.tmp"
 dpkg --root="$scratch" --force-script-chrootless --log=/dev/null --purge nuvaro >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log"; fail "dpkg could not purge it"; }
 [ ! -e "$scratch/etc/nuvaro" ] || fail "a purge left $(ls -A "$scratch/etc/nuvaro") in /etc/nuvaro"

@@ -35,12 +35,12 @@ TEST(SafeWriteTest, OnlyLeftoversOfTheWritersOwnKindAreTakenAway) {
     TempFolder folder;
     // Left by writers that were cut off: the tool's for "awa", the export's of this version
     // and of earlier ones.
-    const std::set<std::string> toolLeftovers{".awa.Ab12Cd", ".awa.zzzzzz"};
+    const std::set<std::string> toolLeftovers{".awa.Ab12Cd.tmp", ".awa.zzzzzz.tmp"};
     const std::set<std::string> exportLeftovers{"~nuvaro-Xy12Zq.tmp", "~nuvaro-1234567890.tmp"};
     // The user's own files, and the new files of other targets.
-    const std::set<std::string> kept{".awa.backup1",      ".awa.ab-12c",  ".awa.Ab12C",
-                                     ".list.Ab12Cd",      "~nuvaro-.tmp", "~nuvaro-notes.txt",
-                                     "nuvaro-Ab12Cd.tmp", "awa.Ab12Cd"};
+    const std::set<std::string> kept{
+        ".awa.backup",  ".awa.backup.tmp", ".awa.ab-12c.tmp",   ".awa.Ab12C.tmp",    ".awa.Ab12Cd",
+        ".list.Ab12Cd", "~nuvaro-.tmp",    "~nuvaro-notes.txt", "nuvaro-Ab12Cd.tmp", "awa.Ab12Cd"};
     for (const auto& set : {toolLeftovers, exportLeftovers, kept}) {
         for (const auto& name : set) WriteBytes(folder.path() / name, name);
     }
