@@ -39,8 +39,8 @@ TEST(SafeWriteTest, OnlyLeftoversOfTheWritersOwnKindAreTakenAway) {
     const std::set<std::string> exportLeftovers{"~nuvaro-Xy12Zq.tmp", "~nuvaro-1234567890.tmp"};
     // The user's own files, and the new files of other targets.
     const std::set<std::string> kept{
-        ".awa.backup",  ".awa.backup.tmp", ".awa.ab-12c.tmp",   ".awa.Ab12C.tmp",    ".awa.Ab12Cd",
-        ".list.Ab12Cd", "~nuvaro-.tmp",    "~nuvaro-notes.txt", "nuvaro-Ab12Cd.tmp", "awa.Ab12Cd"};
+        ".awa.backup",  ".awa.backup1.tmp", ".awa.ab-12c.tmp",   ".awa.Ab12C.tmp",    ".awa.Ab12Cd",
+        ".list.Ab12Cd", "~nuvaro-.tmp",     "~nuvaro-notes.txt", "nuvaro-Ab12Cd.tmp", "awa.Ab12Cd"};
     for (const auto& set : {toolLeftovers, exportLeftovers, kept}) {
         for (const auto& name : set) WriteBytes(folder.path() / name, name);
     }
