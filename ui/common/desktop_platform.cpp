@@ -116,15 +116,15 @@ void DesktopPlatform::ActivateArabicKeyboardLayout() {
 QString DesktopPlatform::AskSavePath(const SaveFileRequest& request) {
     const WholeArabicCaptions captions;
     QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setLayoutDirection(QGuiApplication::layoutDirection());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(request.filter);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmReplace);
 #ifndef Q_OS_WIN
-    // Qt's own dialog speaks the program's language and direction on every desktop, and takes
-    // Enter for the proposed name; Windows has its own.
+    // Qt's own dialog speaks the program's language and direction (right to left under an
+    // Arabic locale, as the whole program) on every desktop, and takes Enter for the proposed
+    // name; Windows has its own.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
 #endif
     const QFileInfo proposed(request.proposedPath);
