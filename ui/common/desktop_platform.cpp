@@ -38,7 +38,6 @@ void DesktopPlatform::SetClipboardText(const QString& text) {
 QString DesktopPlatform::AskSavePath(const SaveFileRequest& request) {
     const WholeArabicCaptions captions;
     QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setLayoutDirection(QGuiApplication::layoutDirection());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(request.filter);

@@ -33,8 +33,9 @@ void DesktopPlatform::ActivateArabicKeyboardLayout() {
 }
 
 bool DesktopPlatform::UsesSystemFileDialog() {
-    // Qt's own dialog speaks the program's language and direction on every desktop, and takes
-    // Enter for the proposed name.
+    // Qt's own dialog speaks the program's language and direction (right to left under an
+    // Arabic locale, as the whole program) on every desktop, and takes Enter for the proposed
+    // name.
     return false;
 }
 

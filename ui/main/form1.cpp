@@ -14,7 +14,6 @@
 #include "scale/list_export.h"
 #include "scale/queries.h"
 #include "scale/record_rewrite.h"
-#include "scale/wording.h"
 #include "ui/common/colours.h"
 #include "ui/common/document_actions.h"
 #include "ui/common/keyboard.h"
@@ -762,9 +761,7 @@ QString Form1::StatementName() const {
             break;
     }
     return kind + LevelStaff(shown.job, shown.levelCaption, shown.level) + degree + shown.degree +
-           QStringLiteral(" عن ") +
-           ToQString(CountOf(static_cast<std::size_t>(std::max(shown.years, 0)), CountedNoun::Year,
-                             Language::Arabic));
+           YearsInName(static_cast<std::size_t>(std::max(shown.years, 0)));
 }
 
 void Form1::SetUpPrinting() {

@@ -10,6 +10,7 @@
 #include "scale/list_export.h"
 #include "scale/system_calls.h"
 #include "scale/user_text.h"
+#include "scale/wording.h"
 #include "ui/common/platform.h"
 #include "ui/common/qt_text.h"
 
@@ -120,6 +121,10 @@ bool SaveExportFile(Platform& platform, const QString& path, const QByteArray& b
             DescribeExportFault(*fault, path, platform.ExportFolder(), bytes.size()), kSorry);
     }
     return !fault;
+}
+
+QString YearsInName(std::size_t years) {
+    return QStringLiteral("، ") + ToQString(CountOf(years, CountedNoun::Year, Language::Arabic));
 }
 
 void SavePdfDocument(Platform& platform, const QString& proposedName, const PagePainter& paint) {

@@ -33,6 +33,9 @@ std::optional<QString> ExportFolderFile(Platform& platform, const QString& fileN
 /// @brief Saves the bytes whole under `path`, or tells the user why not.
 bool SaveExportFile(Platform& platform, const QString& path, const QByteArray& bytes);
 
+/// @brief The years a document's name ends with, after a comma: "، 20 سنة", "، سنتان".
+QString YearsInName(std::size_t years);
+
 /// @brief Asks where to save a document as PDF in the system's save dialog, which opens in the
 /// documents folder with `proposedName` and ".pdf" and asks before it replaces a file; then
 /// paints the pages whole in memory, saves them, says so and opens the file, or tells the user

@@ -7,7 +7,6 @@
 #include "calc/calculation_sheet.h"
 #include "calc/contract_allowances.h"
 #include "calc/numbers.h"
-#include "scale/wording.h"
 #include "ui/common/document_actions.h"
 #include "ui/common/keyboard.h"
 #include "ui/common/page_layout.h"
@@ -212,8 +211,7 @@ void Form4::SaveStatementPdf() {
                    ToQString(AmountText(Salary()));
     const QString years = m_ui->Combo1->currentText();
     if (ContractEndOfService(Salary(), ChosenContract(), ToUtf8(years))) {
-        name += QStringLiteral(" عن ") +
-                ToQString(CountOf(years.toUInt(), CountedNoun::Year, Language::Arabic));
+        name += YearsInName(years.toUInt());
     }
     SavePdfDocument(m_platform, name,
                     [this](QPagedPaintDevice& device) { return PaintContractStatement(device); });

@@ -760,11 +760,11 @@ class Form1Test : public QObject {
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_COMPARE(f->platform.messages.size(), 1);
         QCOMPARE(f->platform.TakeMessages(),
-                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066معاش معلمي المستوى الأول الدرجة 2 "
-                                  "عن 20 سنة.pdf\u2069 في مجلد المستندات",
+                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066معاش معلمي المستوى الأول الدرجة 2، "
+                                  "20 سنة.pdf\u2069 في مجلد المستندات",
                                   "Nuvaro"}}));
         QVERIFY(QFile::exists(f->platform.ExportFolder() +
-                              "/معاش معلمي المستوى الأول الدرجة 2 عن 20 سنة.pdf"));
+                              "/معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(f->platform.clipboard, QStringList{f->Text("Label29")});
         // A new job takes the row off the screen, and the statement out of the Tab chain.

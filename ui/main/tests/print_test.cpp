@@ -213,7 +213,7 @@ class PrintTest : public QObject {
         Save("SaveStatementPdf");
         QCOMPARE(f->platform.TakeMessages().size(), 1);
         const QStringList pages =
-            PdfPages(Exported("معاش معلمي المستوى الأول الدرجة 2 عن 20 سنة.pdf"));
+            PdfPages(Exported("معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf"));
         QCOMPARE(pages.size(), 1);
         QVERIFY2(pages[0].contains(QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2")),
                  qPrintable(pages[0]));
@@ -244,20 +244,20 @@ class PrintTest : public QObject {
                                  << QStringList{"المعاش الشهري",
                                                 "فقط ألفان وخمسة وسبعون ريال لا غير", "1/40",
                                                 "من أصل الراتب عن كل سنة", "2075 = 40 ÷ 20 × 4150"}
-                                 << true << "معاش معلمي المستوى الأول الدرجة 2 عن 20 سنة.pdf";
+                                 << true << "معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf";
         QTest::newRow("award") << "Combo6"
                                << "12"
                                << QStringList{"مكافأة نهاية الخدمة",
                                               "فقط ثمانية آلاف وأربعمائة ريال لا غير",
                                               "ريال عن كل سنة لمن خدم من", "15", "8400 = 700 × 12"}
                                << false
-                               << "مكافأة نهاية الخدمة معلمي المستوى الأول الدرجة 2 عن 12 سنة.pdf";
+                               << "مكافأة نهاية الخدمة معلمي المستوى الأول الدرجة 2، 12 سنة.pdf";
         QTest::newRow("liquidation")
             << "Combo8"
             << "3"
             << QStringList{"مبلغ التصفية", "فقط ثلاثة عشر ألفا وخمسمائة وواحد وثمانون و", "82/100",
                            "مقربا إلى أقرب هللة", "13581.82 = (11 ÷ 12 × 4150) × 3"}
-            << true << "تصفية معلمي المستوى الأول الدرجة 2 عن 3 سنوات.pdf";
+            << true << "تصفية معلمي المستوى الأول الدرجة 2، 3 سنوات.pdf";
     }
     void aStatementShowsHowItsAmountWasReached() {
         QFETCH(QString, list);
@@ -318,10 +318,10 @@ class PrintTest : public QObject {
             QString file;
             QString result;
         } statements[] = {
-            {"Combo7", "20", "معاش معلمي المستوى الأول الدرجة 2 عن 20 سنة.pdf", "المعاش الشهري"},
-            {"Combo6", "12", "مكافأة نهاية الخدمة معلمي المستوى الأول الدرجة 2 عن 12 سنة.pdf",
+            {"Combo7", "20", "معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf", "المعاش الشهري"},
+            {"Combo6", "12", "مكافأة نهاية الخدمة معلمي المستوى الأول الدرجة 2، 12 سنة.pdf",
              "مكافأة نهاية الخدمة"},
-            {"Combo8", "3", "تصفية معلمي المستوى الأول الدرجة 2 عن 3 سنوات.pdf", "مبلغ التصفية"},
+            {"Combo8", "3", "تصفية معلمي المستوى الأول الدرجة 2، 3 سنوات.pdf", "مبلغ التصفية"},
         };
         for (const auto& statement : statements) {
             QVERIFY(f->Pick(statement.list, statement.years));

@@ -337,11 +337,11 @@ class WindowsTest : public QObject {
         m_platform.saveAnswers << RecordingPlatform::kSaveProposed;
         save->trigger();
         // The dialog proposes a name of its own to the statement, in the documents folder.
-        const QString path = exports.filePath("المتعاقدين عقد شخصي 3000 عن 12 سنة.pdf");
+        const QString path = exports.filePath("المتعاقدين عقد شخصي 3000، 12 سنة.pdf");
         QCOMPARE(m_platform.saveDialogs.size(), 1);
         QCOMPARE(m_platform.saveDialogs[0].proposedPath, path);
         QCOMPARE(m_platform.TakeMessages(),
-                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066المتعاقدين عقد شخصي 3000 عن 12 "
+                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066المتعاقدين عقد شخصي 3000، 12 "
                                   "سنة.pdf\u2069 في مجلد المستندات",
                                   "Nuvaro"}}));
         QCOMPARE(m_platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
