@@ -83,11 +83,13 @@ class Form1 final : public QWidget {
     /// The details panel, built into its frame the first time it is asked for.
     DetailsPanel& Details();
     const DetailsPanel& Details() const;
+    /// Sets up a panel just made; Details() alone calls it.
     void BuildDetails(DetailsPanel& details);
     void ConnectHandlers();
     void SetTabOrder();
     /// Names the window's controls after their captions, the details panel's too.
     void NameControlsAfterCaptions();
+    /// As NameControlsAfterCaptions, for the controls built with the window alone.
     void NameWindowControlsAfterCaptions();
     void Activate();
 
