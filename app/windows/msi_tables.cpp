@@ -3,7 +3,7 @@
 // Usage: msi_tables DATABASE SCRIPT
 // SCRIPT is UTF-8. A line at the left margin is one SQL statement; each line under it that
 // begins with a TAB is one row of values for its "?" markers, separated by TABs: digits alone
-// are a number, an empty value is null, "@FILE" is the text of FILE (beside the script), and a
+// are a number, an empty value is null, "@FILE" is the text of FILE (in the working folder), and a
 // value after "\" is text as it stands. A statement without rows runs once. Lines that begin
 // with "#", and empty lines, are comments.
 #include <windows.h>
@@ -69,8 +69,7 @@ bool AllDigits(const std::string& value) {
 }
 
 // Fills the markers of one row; false when a file it names cannot be read.
-bool FillRecord(MSIHANDLE record, const std::vector<std::string>& values,
-                const std::wstring& folder) {
+bool FillRecord(MSIHANDLE record, const std::vector<std::string>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
         const auto field = static_cast<UINT>(i + 1);
         const std::string& value = values[i];
@@ -82,7 +81,7 @@ bool FillRecord(MSIHANDLE record, const std::vector<std::string>& values,
         std::string text = value;
         if (value[0] == '\\') {
             text = value.substr(1);
-        } else if (value[0] == '@' && !ReadText(folder + Wide(value.substr(1)), text)) {
+        } else if (value[0] == '@' && !ReadText(Wide(value.substr(1)), text)) {
             std::fprintf(stderr, "msi_tables: cannot read %s\n", value.c_str() + 1);
             return false;
         }
@@ -92,7 +91,7 @@ bool FillRecord(MSIHANDLE record, const std::vector<std::string>& values,
 }
 
 bool Run(MSIHANDLE database, const std::string& statement,
-         const std::vector<std::vector<std::string>>& rows, const std::wstring& folder) {
+         const std::vector<std::vector<std::string>>& rows) {
     MSIHANDLE opened = 0;
     if (MsiDatabaseOpenViewW(database, Wide(statement).c_str(), &opened) != ERROR_SUCCESS) {
         std::fprintf(stderr, "msi_tables: cannot prepare %s\n", statement.c_str());
@@ -102,7 +101,7 @@ bool Run(MSIHANDLE database, const std::string& statement,
     const std::vector<std::vector<std::string>> once{{}};
     for (const auto& values : rows.empty() ? once : rows) {
         const Handle record(MsiCreateRecord(static_cast<UINT>(values.size())));
-        if (!FillRecord(record.get(), values, folder)) return false;
+        if (!FillRecord(record.get(), values)) return false;
         if (MsiViewExecute(view.get(), values.empty() ? 0 : record.get()) != ERROR_SUCCESS) {
             std::fprintf(stderr, "msi_tables: %s failed on the row beginning \"%s\"\n",
                          statement.c_str(), values.empty() ? "" : values[0].c_str());
@@ -125,7 +124,6 @@ int main() {
     const std::wstring databaseFile = arguments[1];
     const std::wstring scriptFile = arguments[2];
     LocalFree(arguments);
-    const std::wstring folder = scriptFile.substr(0, scriptFile.find_last_of(L"\\/") + 1);
 
     std::string script;
     if (!ReadText(scriptFile, script)) {
@@ -158,7 +156,7 @@ int main() {
     std::string statement;
     std::vector<std::vector<std::string>> rows;
     const auto flush = [&] {
-        const bool done = statement.empty() || Run(database.get(), statement, rows, folder);
+        const bool done = statement.empty() || Run(database.get(), statement, rows);
         statement.clear();
         rows.clear();
         return done;

@@ -88,9 +88,15 @@ files=$(cd "$stage" && find . -type f ! -name nuvaro.exe ! -name awa | sed 's|^\
   echo '</ComponentGroup></Fragment></Wix>'
 } >"$fragment"
 (cd "$stage" && wixl -a x64 -D Version="$version" -o "$msi" "$here/nuvaro.wxs" "$fragment")
-# What wixl cannot write, through Wine's own msi.dll.
+# What wixl cannot write, through Wine's own msi.dll; the licence page shows the program's
+# licence as RTF.
+{
+  printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\fs16\n'
+  sed 's/[\\{}]/\\&/g; s/$/\\par/' "$top/LICENSE"
+  printf '}\n'
+} >"$out/package/licence.rtf"
 windows() { echo "Z:${1//\//\\}"; }
-"$top/tools/wine-run.sh" "$build/app/nuvaro_msi_tables.exe" "$(windows "$msi")" \
-  "$(windows "$here/installer.sql")"
+(cd "$out/package" && "$top/tools/wine-run.sh" "$build/app/nuvaro_msi_tables.exe" \
+  "$(windows "$msi")" "$(windows "$here/installer.sql")")
 echo "$out/$name.zip"
 echo "$msi"
