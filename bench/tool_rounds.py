@@ -31,7 +31,10 @@ def write_scale(path, records):
 def run(*command):
     def timed():
         start = time.perf_counter()
-        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, env=env)
+        # The warnings go too: a million records repeat degrees (a level holds 32767 at most),
+        # and the writers tell what check says of what they wrote.
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 env=env)
         _, status, usage = os.wait4(child.pid, 0)
         seconds = time.perf_counter() - start
         if status != 0:

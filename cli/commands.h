@@ -6,7 +6,9 @@
 
 namespace nuvaro::cli {
 
-// Each command lives in a file of its own, named for it.
+// Each command lives in a file of its own, named for it, which defines its entry: a new
+// command is that file (in CMakeLists.txt), its line here and its place in kCommands. The
+// help, the options and the parsing of the arguments come from the entries.
 const Command& CheckCommand();
 const Command& ToCsvCommand();
 const Command& FromCsvCommand();

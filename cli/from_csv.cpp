@@ -1,7 +1,9 @@
 // from-csv IN.csv -o FILE: a scale file from a spreadsheet, once every row is sound.
 #include <variant>
+#include <vector>
 
 #include "cli/commands.h"
+#include "scale/scale_check.h"
 #include "scale/scale_csv.h"
 
 namespace nuvaro::cli {
@@ -31,9 +33,11 @@ int FromCsv(const Invocation& invocation) {
     }
     SayWritten(tool, output, RecordsDone(tool, read.records.size(), "كتب", "written"));
     // What check would say of the new file; its decimal commas were told by their rows.
-    TellWarnings(tool, output, [](const Finding& warning) {
-        return !std::holds_alternative<finding::DecimalComma>(warning.what);
+    std::vector<Finding> warnings = CheckScaleFile(PathOf(output)).warnings;
+    std::erase_if(warnings, [](const Finding& warning) {
+        return std::holds_alternative<finding::DecimalComma>(warning.what);
     });
+    TellWarnings(tool, output, warnings);
     return kDone;
 }
 

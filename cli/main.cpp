@@ -59,15 +59,16 @@ std::size_t Shown(const std::string& text) {
 
 // The help, wholly in the tool's language: the commands, then the options.
 std::string Help(const Tool& tool) {
-    std::vector<std::pair<std::string, std::string>> commands;
+    std::string commandLines;
     for (const auto command : kCommands) {
-        commands.emplace_back(std::string(command().name) + " " + tool.Say(command().usage),
-                              tool.Say(command().summary));
+        commandLines.append("\n  ").append(command().name).append(" ");
+        commandLines.append(tool.Say(command().usage)).append("\n      ");
+        commandLines.append(tool.Say(command().summary));
     }
     std::vector<std::pair<std::string, std::string>> options{
         {"-o, --output " + tool.Say(kOutputValue), tool.Say(kOutputHelp)}};
     for (const OptionSpec& option : CommandOptions()) {
-        const std::string value = tool.Say(option.value);
+        const std::string& value = tool.Say(option.value);
         options.emplace_back("--" + std::string(option.name) + (value.empty() ? "" : " " + value),
                              tool.Say(option.help));
     }
@@ -75,13 +76,10 @@ std::string Help(const Tool& tool) {
     options.emplace_back("-v, --version", tool.Say("يعرض رقم الإصدار", "shows the version"));
     std::size_t width = 0;
     for (const auto& row : options) width = std::max(width, Shown(row.first));
-    std::string commandLines;
-    for (const auto& [usage, summary] : commands) {
-        commandLines += "\n  " + usage + "\n      " + summary;
-    }
     std::string optionLines;
     for (const auto& [option, help] : options) {
-        optionLines += "\n  " + option + std::string(width + 2 - Shown(option), ' ') + help;
+        optionLines.append("\n  ").append(option);
+        optionLines.append(width + 2 - Shown(option), ' ').append(help);
     }
     return tool.Say(
                "الاستعمال: nuvaro-scale أمر … [خيارات]\n"
@@ -150,27 +148,30 @@ int RunCommand(const Tool& tool, QCommandLineParser& parser) {
     return command->run({.tool = tool, .parser = parser, .files = arguments, .output = output});
 }
 
-int RunTool(int argc, char* argv[]) {
+// Runs the command the arguments name, in the language of the locale, which `tool` keeps.
+int RunTool(int argc, char* argv[], Tool& tool) {
     PrepareStandardStreams();
     IgnoreFileSizeLimitSignal();
     const QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuvaro-scale"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NUVARO_VERSION));
-    Tool tool;
     if (QLocale::system().language() == QLocale::Arabic) tool.language = Language::Arabic;
     QCommandLineParser parser;
-    return EndStandardStreams(tool, RunCommand(tool, parser));
+    return RunCommand(tool, parser);
 }
 
 }  // namespace
 }  // namespace nuvaro::cli
 
 int main(int argc, char* argv[]) {
+    nuvaro::cli::Tool tool;
+    int status = nuvaro::cli::kFaults;
     // A failure no rule foresaw (memory, the file system) ends the tool with its words.
     try {
-        return nuvaro::cli::RunTool(argc, argv);
+        status = nuvaro::cli::RunTool(argc, argv, tool);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "nuvaro-scale: %s\n", failure.what());
-        return 1;
     }
+    // Last, once nothing else may write to them.
+    return nuvaro::cli::EndStandardStreams(tool, status);
 }

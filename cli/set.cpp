@@ -1,13 +1,11 @@
 // set FILE --job J --level L --degree D [--base X] ...: new values for the records of a degree.
-#include <algorithm>
 #include <array>
 #include <variant>
-#include <vector>
 
 #include "cli/commands.h"
 #include "scale/field_value.h"
 #include "scale/record_rewrite.h"
-#include "scale/scale_file.h"
+#include "scale/scale_check.h"
 
 namespace nuvaro::cli {
 namespace {
@@ -66,16 +64,8 @@ int Set(const Invocation& invocation) {
                                "nothing changed");
     }
     SayWritten(tool, file, RecordsDone(tool, result.changed, "عدل", "changed"));
-    // What check would say of the records changed: where their lines lie now.
-    std::vector<std::size_t> changed;
-    static_cast<void>(ScanLevel(PathOf(file), *job, *level, [&](const RawRecord& record) {
-        if (record.degree == *degree) changed.push_back(record.firstLine);
-    }));
-    TellWarnings(tool, file, [&](const Finding& warning) {
-        return std::any_of(changed.begin(), changed.end(), [&](std::size_t first) {
-            return warning.line >= first && warning.line < first + kFieldCount;
-        });
-    });
+    // What check would say of the records changed.
+    TellWarnings(tool, file, CheckDegree(PathOf(file), *job, *level, *degree));
     return kDone;
 }
 

@@ -173,11 +173,8 @@ std::string RecordsDone(const Tool& tool, std::size_t records, const char* arabi
                                              : count + " " + englishVerb;
 }
 
-void TellWarnings(const Tool& tool, const QString& file,
-                  const std::function<bool(const Finding&)>& concerns) {
-    const CheckReport report = CheckScaleFile(PathOf(file));
-    for (const Finding& warning : report.warnings) {
-        if (!concerns(warning)) continue;
+void TellWarnings(const Tool& tool, const QString& file, const std::vector<Finding>& warnings) {
+    for (const Finding& warning : warnings) {
         tool.Err(
             tool.Located(Utf8(file), warning.line, true, FindingText(warning.what, tool.language)));
     }

@@ -23,6 +23,8 @@ constexpr int kDone = 0;
 constexpr int kFaults = 1;
 constexpr int kWrongUse = 2;
 
+struct Words;
+
 /// @brief The tool's voice: its language, and where its words and faults go.
 struct Tool {
     Language language = Language::English;
@@ -32,7 +34,7 @@ struct Tool {
     std::string Say(const char* arabic, const char* english) const {
         return language == Language::Arabic ? arabic : english;
     }
-    const std::string& Say(const struct Words& words) const;
+    const std::string& Say(const Words& words) const;
     void Out(const std::string& text) const;
     void Err(const std::string& text) const;
     int Refuse(const std::string& text, int status) const {
@@ -98,9 +100,8 @@ void SayWritten(const Tool& tool, const QString& output, const std::string& done
 std::string RecordsDone(const Tool& tool, std::size_t records, const char* arabicVerb,
                         const char* englishVerb);
 
-// The warnings that check gives of the scale file a writer wrote, those `concerns` takes.
-void TellWarnings(const Tool& tool, const QString& file,
-                  const std::function<bool(const Finding&)>& concerns);
+// Warnings of the scale file a writer wrote, as check tells them, among the messages.
+void TellWarnings(const Tool& tool, const QString& file, const std::vector<Finding>& warnings);
 
 /// @brief A text in both of the tool's languages.
 struct Words {

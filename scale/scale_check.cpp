@@ -187,7 +187,7 @@ struct TotalRule {
     std::vector<std::size_t> broken;
 };
 
-enum class LevelFinding { Known, UnknownJob, UnknownLevel };
+enum class LevelFinding;
 
 // A pair of job and level codes the file holds, numbered in the order met, with what the
 // catalogue says of it.
@@ -195,7 +195,7 @@ struct LevelSlot {
     double job = 0;
     double level = 0;
     std::uint32_t number = 0;
-    LevelFinding finding = LevelFinding::Known;
+    LevelFinding finding{};
     bool used = false;
     // The group of degrees its last record fell in: the next mostly falls in it too.
     std::uint64_t lastGroupKey = ~std::uint64_t{0};
@@ -354,6 +354,67 @@ void CheckRecordLines(const RawRecord& record, std::vector<Finding>& faults,
     }
 }
 
+namespace {
+
+// Whether the net is not the total less the retirement deduction.
+bool NetApart(const RawRecord& record) {
+    return Apart(record.netSalary, KeyFieldNumber(record[Field::GrossTotal]) -
+                                       KeyFieldNumber(record[Field::RetirementDeduction]));
+}
+
+// Counts the record into its level's rule of totals, where its three amounts are numbers.
+void CountTotal(const RawRecord& record, TotalRule& rule) {
+    const double total = KeyFieldNumber(record[Field::GrossTotal]);
+    const double transport = KeyFieldNumber(record[Field::TransportAllowance]);
+    if (std::isnan(total) || std::isnan(transport)) return;
+    if (Apart(total, record.baseSalary + transport)) {
+        rule.broken.push_back(record.firstLine + IndexOf(Field::GrossTotal));
+    } else {
+        ++rule.kept;
+    }
+}
+
+// The totals that break the rule their level keeps.
+void TellTotals(const TotalRule& rule, std::vector<Finding>& warnings) {
+    const auto records = static_cast<double>(rule.kept + rule.broken.size());
+    if (static_cast<double>(rule.kept) < kTotalRuleShare * records) return;
+    for (const std::size_t line : rule.broken) warnings.push_back({line, finding::TotalMismatch{}});
+}
+
+// The gaps among a level's degrees, each with the first line of a record of it, told at the
+// degree after the gap.
+void TellGaps(std::vector<std::pair<std::int16_t, std::size_t>> degrees,
+              std::vector<Finding>& warnings) {
+    std::sort(degrees.begin(), degrees.end());
+    for (std::size_t i = 1; i < degrees.size(); ++i) {
+        const int before = degrees[i - 1].first;
+        const int after = degrees[i].first;
+        if (after - before < 2) continue;
+        warnings.push_back({degrees[i].second + IndexOf(Field::Degree),
+                            finding::DegreeGap{static_cast<std::int16_t>(before + 1),
+                                               static_cast<std::int16_t>(after - 1)}});
+    }
+}
+
+// What the catalogue says of a job and level code.
+enum class LevelFinding { Known, UnknownJob, UnknownLevel };
+
+LevelFinding FindLevel(double jobCode, double levelCode) {
+    const JobType* job = FindJobByCode(jobCode);
+    if (!job) return LevelFinding::UnknownJob;
+    return LevelNameOf(*job, levelCode) ? LevelFinding::Known : LevelFinding::UnknownLevel;
+}
+
+void TellLevel(LevelFinding level, const RawRecord& record, std::vector<Finding>& warnings) {
+    if (level == LevelFinding::UnknownJob) {
+        warnings.push_back({record.firstLine, finding::UnknownJob{}});
+    } else if (level == LevelFinding::UnknownLevel) {
+        warnings.push_back({record.firstLine + 1, finding::UnknownLevel{}});
+    }
+}
+
+}  // namespace
+
 CheckReport CheckScaleFile(const std::filesystem::path& file) {
     CheckReport report;
     OpenTable<LevelSlot> levels;
@@ -376,18 +437,9 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             if (isNewLevel) {
                 totalRules.emplace_back();
                 report.levelsOfJob[record.job].insert(record.level);
-                const JobType* job = FindJobByCode(record.job);
-                if (!job) {
-                    level.finding = LevelFinding::UnknownJob;
-                } else if (!LevelNameOf(*job, record.level)) {
-                    level.finding = LevelFinding::UnknownLevel;
-                }
+                level.finding = FindLevel(record.job, record.level);
             }
-            if (level.finding == LevelFinding::UnknownJob) {
-                report.warnings.push_back({record.firstLine, finding::UnknownJob{}});
-            } else if (level.finding == LevelFinding::UnknownLevel) {
-                report.warnings.push_back({record.firstLine + 1, finding::UnknownLevel{}});
-            }
+            TellLevel(level.finding, record, report.warnings);
             const auto degree = static_cast<std::uint16_t>(record.degree);
             const std::uint64_t groupKey =
                 (std::uint64_t{level.number} << (16 - kDegreeGroupBits)) |
@@ -409,21 +461,11 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
             } else {
                 report.warnings.push_back({record.firstLine, finding::DuplicateKey{firstLine}});
             }
-            const double total = KeyFieldNumber(record[Field::GrossTotal]);
-            const double retirement = KeyFieldNumber(record[Field::RetirementDeduction]);
-            if (Apart(record.netSalary, total - retirement)) {
+            if (NetApart(record)) {
                 report.warnings.push_back(
                     {record.firstLine + IndexOf(Field::NetSalary), finding::NetMismatch{}});
             }
-            const double transport = KeyFieldNumber(record[Field::TransportAllowance]);
-            if (!std::isnan(total) && !std::isnan(transport)) {
-                TotalRule& rule = totalRules[level.number];
-                if (Apart(total, record.baseSalary + transport)) {
-                    rule.broken.push_back(record.firstLine + IndexOf(Field::GrossTotal));
-                } else {
-                    ++rule.kept;
-                }
-            }
+            CountTotal(record, totalRules[level.number]);
         },
         [&](const RawRecord& record, const ScanError& fault) {
             ++report.records;
@@ -434,13 +476,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         &everyLineEndCrLf);
     if (scanError) report.faults.push_back({scanError->line, finding::Scan{*scanError}});
     const std::size_t levelWarnings = report.warnings.size();
-    for (const TotalRule& rule : totalRules) {
-        const auto records = static_cast<double>(rule.kept + rule.broken.size());
-        if (static_cast<double>(rule.kept) < kTotalRuleShare * records) continue;
-        for (const std::size_t line : rule.broken) {
-            report.warnings.push_back({line, finding::TotalMismatch{}});
-        }
-    }
+    for (const TotalRule& rule : totalRules) TellTotals(rule, report.warnings);
     // The degrees of each level, from their groups, with the first lines of their records.
     std::vector<std::vector<std::pair<std::int16_t, std::size_t>>> degreesOfLevel(levels.size());
     for (std::size_t group = 0; group < groupKeys.size(); ++group) {
@@ -454,17 +490,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
                                                                         firstLines[group][low]);
         }
     }
-    for (auto& degrees : degreesOfLevel) {
-        std::sort(degrees.begin(), degrees.end());
-        for (std::size_t i = 1; i < degrees.size(); ++i) {
-            const int before = degrees[i - 1].first;
-            const int after = degrees[i].first;
-            if (after - before < 2) continue;
-            report.warnings.push_back({degrees[i].second + IndexOf(Field::Degree),
-                                       finding::DegreeGap{static_cast<std::int16_t>(before + 1),
-                                                          static_cast<std::int16_t>(after - 1)}});
-        }
-    }
+    for (auto& degrees : degreesOfLevel) TellGaps(std::move(degrees), report.warnings);
     std::sort(report.warnings.begin() + static_cast<std::ptrdiff_t>(levelWarnings),
               report.warnings.end(),
               [](const Finding& one, const Finding& other) { return one.line < other.line; });
@@ -474,6 +500,54 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         report.warnings.insert(report.warnings.end(), loneLineEnds.begin(), loneLineEnds.end());
     }
     return report;
+}
+
+std::vector<Finding> CheckDegree(const std::filesystem::path& file, std::int16_t job,
+                                 std::int16_t level, std::int16_t degree) {
+    CheckReport report;
+    TotalRule rule;
+    std::vector<std::pair<std::int16_t, std::size_t>> degrees;
+    std::vector<std::size_t> firstLines;  // of the degree's records
+    std::vector<Finding> levelWide;
+    static_cast<void>(ScanLevel(file, job, level, [&](const RawRecord& record) {
+        CountTotal(record, rule);
+        if (record.degree != degree) {
+            degrees.emplace_back(record.degree, record.firstLine);
+            return;
+        }
+        if (firstLines.empty()) degrees.emplace_back(record.degree, record.firstLine);
+        CheckRecordLines(record, report.faults, &report.warnings);
+        TellLevel(FindLevel(record.job, record.level), record, report.warnings);
+        if (!firstLines.empty()) {
+            report.warnings.push_back(
+                {record.firstLine, finding::DuplicateKey{firstLines.front()}});
+        }
+        if (NetApart(record)) {
+            report.warnings.push_back(
+                {record.firstLine + IndexOf(Field::NetSalary), finding::NetMismatch{}});
+        }
+        firstLines.push_back(record.firstLine);
+    }));
+    // The level's own warnings, of the degree's records only.
+    TellTotals(rule, levelWide);
+    std::stable_sort(degrees.begin(), degrees.end(), [](const auto& one, const auto& other) {
+        return one.first < other.first || (one.first == other.first && one.second < other.second);
+    });
+    degrees.erase(
+        std::unique(degrees.begin(), degrees.end(),
+                    [](const auto& one, const auto& other) { return one.first == other.first; }),
+        degrees.end());
+    TellGaps(std::move(degrees), levelWide);
+    std::sort(levelWide.begin(), levelWide.end(),
+              [](const Finding& one, const Finding& other) { return one.line < other.line; });
+    for (const Finding& warning : levelWide) {
+        const bool ofTheDegree =
+            std::any_of(firstLines.begin(), firstLines.end(), [&](std::size_t first) {
+                return warning.line >= first && warning.line < first + kFieldCount;
+            });
+        if (ofTheDegree) report.warnings.push_back(warning);
+    }
+    return report.warnings;
 }
 
 std::string FindingText(const FindingWhat& what, Language language) {

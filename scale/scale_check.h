@@ -81,6 +81,12 @@ CheckReport CheckScaleFile(const std::filesystem::path& file);
 void CheckRecordLines(const RawRecord& record, std::vector<Finding>& faults,
                       std::vector<Finding>* warnings);
 
+/// @brief What CheckScaleFile warns of in the records of one job, level and degree, judged
+/// with the rest of their level (a total against the rule of its level, a gap before the
+/// degree): for a writer that changed those records, in one pass over that level alone.
+std::vector<Finding> CheckDegree(const std::filesystem::path& file, std::int16_t job,
+                                 std::int16_t level, std::int16_t degree);
+
 /// @brief Whether a display value starts as a spreadsheet formula does ("=", "+", "-", "@")
 /// and is not a number.
 bool LooksLikeFormula(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -32,6 +33,7 @@ std::vector<std::pair<std::size_t, Kind>> WarningsOf(const CheckReport& report) 
 
 class ScaleCheckTest : public ::testing::Test {
   protected:
+    const std::filesystem::path& Folder() const { return m_folder.path(); }
     CheckReport Check(const std::string& bytes) {
         const auto file = ScaleFilePath(m_folder.path());
         WriteBytes(file, bytes);
@@ -238,6 +240,66 @@ TEST_F(ScaleCheckTest, DegreesMissingInsideALevelAreWarnedOf) {
               "degree 5 is missing between 4 and 6");
     EXPECT_EQ(FindingText(finding::DegreeGap{5, 7}, Language::Arabic),
               "الدرجات من 5 إلى 7 ليست في المستوى بين 4 و8");
+}
+
+// A writer that changed one degree hears what the whole check says of that degree's records:
+// a total against its level's rule, a net, a formula, a repeat, a gap before it, a level no
+// pick reaches; nothing of the other records.
+TEST_F(ScaleCheckTest, TheCheckOfADegreeIsTheWholeChecksOfItsRecords) {
+    struct Key {
+        int job;
+        int level;
+        int degree;
+    };
+    std::vector<Key> keys;
+    std::string bytes;
+    const auto add = [&](Key key, const std::string& transport, int totalApart, int netApart) {
+        const int base = 1000 + 10 * key.degree;
+        keys.push_back(key);
+        bytes += RecordLines({std::to_string(key.job), std::to_string(key.level),
+                              std::to_string(key.degree), std::to_string(base), transport,
+                              std::to_string(base + 50 + totalApart), "I", "10",
+                              std::to_string(base + 40 + totalApart + netApart), "M", "X"});
+    };
+    for (int degree = 1; degree <= 12; ++degree) {
+        if (degree == 6) continue;  // the gap
+        add({1, 1, degree}, degree == 5 ? "=1" : "50", degree == 2 ? 30 : 0, degree == 4 ? 5 : 0);
+        if (degree == 3) add({1, 1, degree}, "50", 0, 0);
+    }
+    add({1, 7, 1}, "50", 0, 0);  // a level the teacher does not have
+    add({2, 1, 1}, "50", 0, 3);
+    const auto file = ScaleFilePath(Folder());
+    WriteBytes(file, bytes);
+    const CheckReport whole = CheckScaleFile(file);
+    const auto words = [](const std::vector<Finding>& findings) {
+        std::vector<std::pair<std::size_t, std::string>> said;
+        said.reserve(findings.size());
+        for (const Finding& f : findings) {
+            said.emplace_back(f.line, FindingText(f.what, Language::English));
+        }
+        std::sort(said.begin(), said.end());
+        return said;
+    };
+    std::size_t told = 0;
+    for (const Key& key : keys) {
+        std::vector<Finding> expected;
+        for (const Finding& warning : whole.warnings) {
+            const Key& of = keys[(warning.line - 1) / kFieldCount];
+            if (of.job == key.job && of.level == key.level && of.degree == key.degree) {
+                expected.push_back(warning);
+            }
+        }
+        const auto found = CheckDegree(file, static_cast<std::int16_t>(key.job),
+                                       static_cast<std::int16_t>(key.level),
+                                       static_cast<std::int16_t>(key.degree));
+        EXPECT_EQ(words(found), words(expected))
+            << key.job << " " << key.level << " " << key.degree;
+        told += found.size();
+    }
+    // A total, a net, a formula, a repeat, a gap, a level and a net of another job; the repeated
+    // degree's warnings are told for each of its two keys.
+    EXPECT_EQ(whole.warnings.size(), 7U) << ::testing::PrintToString(words(whole.warnings));
+    EXPECT_EQ(told, 8U);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#ifndef _WIN32
+#include <unistd.h>
+
 #ifdef __linux__
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 namespace nuvaro::testing {
@@ -35,3 +37,4 @@ inline bool GiveUpFileRightsOverride() {
 }
 
 }  // namespace nuvaro::testing
+#endif
