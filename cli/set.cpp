@@ -48,9 +48,10 @@ int Set(const Invocation& invocation) {
             tool.Say("set يحتاج قيمة جديدة واحدة على الأقل", "set needs at least one new value"),
             kWrongUse);
     }
-    const auto result =
-        RewriteRecord(PathOf(file), *job, *level, *degree, values,
-                      {.write = {.staging = Staging::OwnTemporary}, .requireMatch = true});
+    const auto result = RewriteRecord(PathOf(file), *job, *level, *degree, values,
+                                      {.write = {.staging = Staging::OwnTemporary},
+                                       .requireMatch = true,
+                                       .leaveUnchanged = true});
     if (result.error) {
         const auto* refusal = std::get_if<RewriteRefusal>(&*result.error);
         if (refusal && refusal->fault == RewriteFault::Value) {

@@ -119,7 +119,9 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                                                 : ScanFault::Missing}};
     }
     // Counted while the lock is held, so the count is what the new file holds.
+    std::size_t matched = 0;
     std::size_t changed = 0;
+    bool unchanged = false;
     auto error = ReplaceFileContents(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
@@ -129,7 +131,14 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                 [&](const RawRecord& record) {
                     const bool matches =
                         record.job == job && record.level == level && record.degree == degree;
-                    changed += matches ? 1 : 0;
+                    matched += matches ? 1 : 0;
+                    if (matches) {
+                        bool differs = false;
+                        for (std::size_t i = 0; i < kFieldCount; ++i) {
+                            differs = differs || (newLines[i] && *newLines[i] != record.lines[i]);
+                        }
+                        changed += differs ? 1 : 0;
+                    }
                     if (const auto stretch = WholeRecord(record); stretch && !matches && written) {
                         written = writeLine(*stretch);
                         return;
@@ -142,11 +151,16 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                 [&](std::string_view lines) { written = written && writeLine(lines); });
             if (scanError) return *scanError;
             if (!written) return Refused(RewriteFault::CannotWrite);
-            if (changed == 0 && options.requireMatch)
+            if (matched == 0 && options.requireMatch) {
                 return Refused(RewriteFault::NoMatchingRecord);
-            return std::nullopt;
+            }
+            // The new file, the same as the old, is thrown away as a refused one is.
+            unchanged = changed == 0 && options.leaveUnchanged;
+            return unchanged ? std::optional<RewriteError>(Refused(RewriteFault::CannotWrite))
+                             : std::nullopt;
         },
         options.write);
+    if (unchanged) return {.error = std::nullopt, .changed = 0};
     if (error) return {.error = error};
     return {.error = std::nullopt, .changed = changed};
 }

@@ -70,10 +70,12 @@ struct RewriteOptions {
     SafeWriteOptions write;
     // With no record of the key, leave the file as it is and answer NoMatchingRecord.
     bool requireMatch = false;
+    // Where no record's text would change, leave the file as it is, untouched.
+    bool leaveUnchanged = false;
 };
 
 /// @brief What a rewrite did: none or the fault that left the file as it was, and how many
-/// records it changed.
+/// records it changed (a record given the texts it holds is not changed).
 struct RewriteResult {
     std::optional<RewriteError> error;
     std::size_t changed = 0;

@@ -251,6 +251,38 @@ TEST_F(ScaleToolTest, SetChangesEveryMatchAndNothingWithoutOne) {
     EXPECT_EQ(ReadBytes(Scale()), changed + other + changed);
 }
 
+TEST_F(ScaleToolTest, SetOfTheValuesAlreadyThereLeavesTheFileUntouched) {
+    // Lone line feeds, which a rewrite would end with CR LF, show that nothing was rewritten;
+    // a second name of the same file shows that it is still the same file.
+    const std::string twice =
+        Record("1", "1", "1", "100", "90") + "1\n1\n1\n150\nT\nG\nI\nR\n90\nM\nX\n";
+    WriteBytes(Scale(), twice);
+    const auto twin = folder() / "twin";
+    std::filesystem::create_hard_link(Scale(), twin);
+    for (const std::vector<std::string>& same :
+         {std::vector<std::string>{"--degree", "1", "--net", "90"},
+          {"--degree", "1", "--net", "90", "--transport", "T"}}) {
+        std::vector<std::string> arguments{"set", "awa", "--job", "1", "--level", "1"};
+        arguments.insert(arguments.end(), same.begin(), same.end());
+        const ToolRun run = Tool(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "awa: 0 records changed\n");
+        EXPECT_EQ(ReadBytes(Scale()), twice);
+        EXPECT_TRUE(std::filesystem::equivalent(Scale(), twin));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);
+
+    // Of two matches, the one that already holds the value is not counted.
+    const ToolRun one =
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, "awa: 1 record changed\n");
+    EXPECT_EQ(ReadBytes(Scale()),
+              Record("1", "1", "1", "150", "90") +
+                  RecordLines({"1", "1", "1", "150", "T", "G", "I", "R", "90", "M", "X"}));
+    EXPECT_FALSE(std::filesystem::equivalent(Scale(), twin));
+}
+
 TEST_F(ScaleToolTest, ShowPrintsALevelsRowsAsTheListShowsThem) {
     WriteBytes(Scale(), Record("1", "1", "2", "110", "99", "a") + Record("1", "2", "1", "1", "1") +
                             Record("1", "1", "1", "100", "90", "b"));
@@ -805,8 +837,9 @@ TEST_F(ScaleToolTest, SetAndFromCsvAtOnceTakeTurns) {
     for (Process& run : runs) {
         const ToolRun finished = Finish(run);
         EXPECT_EQ(finished.status, 0) << finished.err;
+        // The set finds the base it writes already there, and leaves the file as it is.
         EXPECT_TRUE(finished.out == "awa: 3 records written\n" ||
-                    finished.out == "awa: 1 record changed\n")
+                    finished.out == "awa: 0 records changed\n")
             << finished.out;
     }
     EXPECT_EQ(ReadBytes(Scale()), records);
