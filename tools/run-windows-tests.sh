@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Nuvaro for 64-bit Windows with MinGW-w64 and runs every test program under Wine,
 # then packs the zip and the MSI into build-windows/, installs, upgrades and removes the MSI
-# under Wine, and takes screenshots of the program under Wine on Xvfb.
+# under Wine, and takes screenshots of the program under Wine on Xvfb, where it also exports
+# under code pages 1256 and 1252 and prints to a CUPS-PDF queue.
 # Qt for Windows comes from NUVARO_QT_WINDOWS (an unpacked folder or the archive), else from
 # ../shared/windows/ beside the project; it is unpacked into build-windows/, never into the
 # sources. With neither, only the Qt-free core is built and tested, unless NUVARO_BUILD_QT=1
@@ -14,7 +15,8 @@ build=$top/build-windows
 qt_name=qt6-base-6.4.2-mingw64
 if ! "$top/tools/setup.sh" g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev libcsv-dev \
   qt6-base-dev-tools qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra \
-  fonts-hosny-amiri zip wixl msitools xvfb xauth xdotool imagemagick poppler-utils; then
+  fonts-hosny-amiri zip wixl msitools xvfb xauth xdotool imagemagick poppler-utils \
+  cups printer-driver-cups-pdf; then
   echo "== Windows build SKIPPED: MinGW-w64 or Wine could not be installed on this machine"
   exit 0
 fi
