@@ -21,8 +21,10 @@ inline bool GiveUpFileRightsOverride() {
     __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) != 0) return false;
     for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-        // Out of the bounding set too, or a program started as root would get it back.
-        if (::prctl(PR_CAPBSET_READ, right) == 1 && ::prctl(PR_CAPBSET_DROP, right) != 0) {
+        // Out of the bounding set too, or a program started as root would get it back; a
+        // program another user starts gets none of them.
+        if (::geteuid() == 0 && ::prctl(PR_CAPBSET_READ, right) == 1 &&
+            ::prctl(PR_CAPBSET_DROP, right) != 0) {
             return false;
         }
         const unsigned bit = 1U << static_cast<unsigned>(right);
