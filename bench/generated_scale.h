@@ -3,6 +3,8 @@
 // The scale files the benchmarks read: generated records over levels that the catalogue has.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,23 +32,28 @@ inline std::vector<LevelKey> TeacherLevels() {
 }
 
 /// Records spread evenly over `levels`, degree after degree; the degrees start again at 1
-/// after 30,000, so that they stay 16-bit numbers in files of millions of records.
+/// after 30,000, so that they stay 16-bit numbers in files of millions of records. The file is
+/// written in one piece, as a copy or a spreadsheet writes it: the page cache serves a file
+/// written in small pieces more slowly.
 inline void WriteGeneratedScale(const std::filesystem::path& file, int records,
                                 const std::vector<LevelKey>& levels) {
-    std::ofstream out(file, std::ios::binary);
+    std::ostringstream bytes;
     const int count = static_cast<int>(levels.size());
     for (int i = 0; i < records; ++i) {
         const auto [job, level] = levels[static_cast<std::size_t>(i % count)];
         const int degree = (i / count) % 30000 + 1;
         const int base = 3000 + 10 * degree;
-        out << job << "\r\n"
-            << level << "\r\n"
-            << degree << "\r\n"
-            << base << "\r\n400\r\n"
-            << base + 400 << "\r\n150\r\n"
-            << base * 0.09 << "\r\n"
-            << base * 0.91 + 400 << "\r\n200\r\n400\r\n";
+        bytes << job << "\r\n"
+              << level << "\r\n"
+              << degree << "\r\n"
+              << base << "\r\n400\r\n"
+              << base + 400 << "\r\n150\r\n"
+              << base * 0.09 << "\r\n"
+              << base * 0.91 + 400 << "\r\n200\r\n400\r\n";
     }
+    const std::string whole = std::move(bytes).str();
+    std::ofstream out(file, std::ios::binary);
+    out.write(whole.data(), static_cast<std::streamsize>(whole.size()));
 }
 
 }  // namespace nuvaro::bench

@@ -1,6 +1,8 @@
 // Times a program's start-up from outside, as a user waits for it: from its start to the moment
-// the X server maps its first window, which it then ends. Prints the seconds and the program's
-// peak memory in kilobytes. Needs DISPLAY; linked with libxcb alone.
+// the X server maps its first window; then waits until the program has used no processor time
+// for a while, its event loop idle, and ends it. Prints the seconds to the map, the program's
+// peak memory in kilobytes and the processor seconds it used until idle, every thread's.
+// Needs DISPLAY and Linux's /proc; linked with libxcb alone.
 //   map_watch PROGRAM [ARGUMENT...]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,13 +13,45 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
 struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
+
+// The processor time every thread of the process has run, in nanoseconds, as the scheduler
+// counts it.
+unsigned long long RunTime(pid_t process) {
+    unsigned long long total = 0;
+    std::error_code gone;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+        unsigned long long nanoseconds = 0;
+        if (std::ifstream(task.path() / "schedstat") >> nanoseconds) total += nanoseconds;
+    }
+    return total;
+}
+
+// Waits until the process has run less than a tenth of a millisecond in 100 ms: its event loop
+// waits for the next event. Gives up after ten seconds.
+void WaitUntilIdle(pid_t process) {
+    using namespace std::chrono_literals;
+    constexpr unsigned long long kQuiet = 100'000;  // nanoseconds
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    unsigned long long before = RunTime(process);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        const unsigned long long now = RunTime(process);
+        if (now - before < kQuiet) return;
+        before = now;
+    }
+}
 
 }  // namespace
 
@@ -55,11 +89,16 @@ int main(int argc, char* argv[]) {
             break;
         }
     }
+    if (seconds >= 0) WaitUntilIdle(child);
     kill(child, SIGKILL);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     if (seconds < 0) return 1;
-    std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
+    const auto processor = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    std::printf("%.6f %ld %.6f\n", seconds, usage.ru_maxrss,
+                processor(usage.ru_utime) + processor(usage.ru_stime));
     return 0;
 }

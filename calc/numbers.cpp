@@ -33,7 +33,41 @@ std::string GeneralForm(double value, int significantDigits) {
     return text;
 }
 
+// Arabic-Indic digits lie in U+0660 to U+0669, the decimal separator at U+066B and the extended
+// digits in U+06F0 to U+06F9: two UTF-8 bytes each, led by D9 or DB.
+constexpr char32_t kArabicDecimalSeparator = 0x066B;
+constexpr unsigned char kArabicIndicLead = 0xD9;
+constexpr unsigned char kExtendedArabicIndicLead = 0xDB;
+
 }  // namespace
+
+std::optional<int> DigitValue(char32_t character) {
+    for (const char32_t zero : {U'0', U'\u0660', U'\u06F0'}) {
+        if (character >= zero && character <= zero + 9) return static_cast<int>(character - zero);
+    }
+    return std::nullopt;
+}
+
+std::string WithAsciiDigits(std::string_view text) {
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : '\0');
+        if ((lead == kArabicIndicLead || lead == kExtendedArabicIndicLead) &&
+            (next & 0xC0) == 0x80) {
+            const char32_t character = (char32_t{lead} & 0x1F) << 6 | (char32_t{next} & 0x3F);
+            const auto digit = DigitValue(character);
+            if (digit || character == kArabicDecimalSeparator) {
+                ascii += digit ? static_cast<char>('0' + *digit) : '.';
+                ++i;
+                continue;
+            }
+        }
+        ascii += text[i];
+    }
+    return ascii;
+}
 
 double LeadingNumber(std::string_view text) {
     std::string number;

@@ -12,6 +12,16 @@ namespace nuvaro {
 /// of a double as infinity.
 double LeadingNumber(std::string_view text);
 
+/// @brief The value of a decimal digit as a keyboard types it: "0" to "9", and the Arabic-Indic
+/// (U+0660 to U+0669) and extended Arabic-Indic (U+06F0 to U+06F9) digits of an Arabic
+/// keyboard; none for any other character.
+std::optional<int> DigitValue(char32_t character);
+
+/// @brief A UTF-8 text with its Arabic-Indic and extended Arabic-Indic digits written as the
+/// digits "0" to "9" and the Arabic decimal separator (U+066B) as a full stop, so that the
+/// number an Arabic keyboard typed reads as the same number; every other character stays.
+std::string WithAsciiDigits(std::string_view text);
+
 /// @brief An amount as the user sees it: rounded to 15 significant digits, a full stop as
 /// decimal point, no grouping, no trailing zeros and no point for whole values.
 std::string AmountText(double amount);

@@ -147,24 +147,17 @@ std::vector<std::vector<std::string>> DiffTable(const Tool& tool, const ScaleDif
 Comparison CompareScaleFiles(const Tool& tool, const ComparedFile& oldFile,
                              const ComparedFile& newFile, bool csv, const QString& output) {
     // A faulty file is not compared: its faults are told as check tells them.
-    bool faulty = false;
-    for (const ComparedFile* file : {&oldFile, &newFile}) {
-        const CheckReport report = CheckScaleFile(file->path);
-        for (const Finding& fault : report.faults) {
-            tool.Out(tool.Located(file->name, fault.line, false,
-                                  FindingText(fault.what, tool.language)));
+    const auto result = DiffScaleFiles(oldFile.path, newFile.path);
+    if (const auto* faults = std::get_if<DiffFaults>(&result)) {
+        for (const auto& [file, found] :
+             {std::pair{&oldFile, &faults->oldFile}, std::pair{&newFile, &faults->newFile}}) {
+            for (const Finding& fault : *found) {
+                tool.Out(tool.Located(file->name, fault.line, false,
+                                      FindingText(fault.what, tool.language)));
+            }
         }
-        faulty = faulty || !report.faults.empty();
-    }
-    if (faulty) {
         tool.Err(tool.Say("لم يقارن الملفان لأن فيهما أخطاء (انظر check)",
                           "the files were not compared: they have faults (see check)"));
-        return {.status = kFaults, .reported = false};
-    }
-    const auto result = DiffScaleFiles(oldFile.path, newFile.path);
-    if (const auto* fault = std::get_if<DiffFault>(&result)) {
-        tool.Fault(fault->inNewFile ? newFile.name : oldFile.name, fault->error.line,
-                   ScanFaultText(fault->error, tool.language));
         return {.status = kFaults, .reported = false};
     }
     const ScaleDiff& diff = std::get<ScaleDiff>(result);

@@ -31,9 +31,9 @@ int FromCsv(const Invocation& invocation) {
     const auto keeping = Keeping::For(invocation);
     if (!keeping) return kWrongUse;
     if (const auto error = WriteScaleFile(PathOf(output), read.records, keeping->Options())) {
-        const int status = tool.WriteFault(Utf8(output), PathOf(output), *error, "لم يكتب شيء",
-                                           "nothing was written");
-        keeping->Hint(tool, *error);
+        const int status = tool.WriteFault(Utf8(output), PathOf(output), keeping->Why(*error),
+                                           "لم يكتب شيء", "nothing was written");
+        keeping->Hint(tool, keeping->Why(*error));
         return status;
     }
     SayWritten(tool, output, RecordsDone(tool, read.records.size(), "كتب", "written"));

@@ -103,7 +103,7 @@ std::optional<Keeping> Keeping::For(const Invocation& invocation) {
     return keeping;
 }
 
-WriteOptions Keeping::Options(WriteOptions options) const {
+SafeWriteOptions Keeping::Options(SafeWriteOptions options) const {
     options.hook = m_keeper.get();
     return options;
 }
@@ -119,6 +119,11 @@ void Keeping::Tell(const Tool& tool, const std::string& file) const {
                                    "التغيير التالي أو الأمر history",
                                    "the version replaced is kept, but the history's index was "
                                    "not brought up to date; the next change or history does it")));
+}
+
+RewriteError Keeping::Why(const RewriteError& error) const {
+    if (m_keeper && m_keeper->Refusal()) return *m_keeper->Refusal();
+    return error;
 }
 
 void Keeping::Hint(const Tool& tool, const RewriteError& error) const {

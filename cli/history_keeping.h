@@ -28,11 +28,13 @@ class Keeping {
     static std::optional<Keeping> For(const Invocation& invocation);
 
     /// `options` with the history kept.
-    WriteOptions Options(WriteOptions options = {}) const;
+    SafeWriteOptions Options(SafeWriteOptions options = {}) const;
     /// The entry of the change made, where one was kept.
     std::optional<HistoryEntry> Kept() const;
     /// After a change: a warning where the history's index was not brought up to date.
     void Tell(const Tool& tool, const std::string& file) const;
+    /// Why a write refused: the history's own reason, where it refused the change.
+    RewriteError Why(const RewriteError& error) const;
     /// After a refusal: how to go on without the history, where that was its cause.
     void Hint(const Tool& tool, const RewriteError& error) const;
 

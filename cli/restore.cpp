@@ -21,9 +21,9 @@ int Restore(const Invocation& invocation) {
     const auto keeping = Keeping::For(invocation);
     if (!keeping) return kWrongUse;
     if (const auto error = RestoreVersion(PathOf(file), *number, keeping->Options())) {
-        const int status =
-            tool.WriteFault(Utf8(file), PathOf(file), *error, "لم يتغير شيء", "nothing changed");
-        keeping->Hint(tool, *error);
+        const int status = tool.WriteFault(Utf8(file), PathOf(file), keeping->Why(*error),
+                                           "لم يتغير شيء", "nothing changed");
+        keeping->Hint(tool, keeping->Why(*error));
         return status;
     }
     std::string done = tool.Say("أعيدت النسخة التي قبل التغيير ", "the version before change ") +

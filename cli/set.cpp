@@ -51,9 +51,11 @@ int Set(const Invocation& invocation) {
     }
     const auto keeping = Keeping::For(invocation);
     if (!keeping) return kWrongUse;
-    const auto result = RewriteRecord(
-        PathOf(file), *job, *level, *degree, values,
-        {.write = keeping->Options({.staging = Staging::OwnTemporary}), .requireMatch = true});
+    const auto result =
+        RewriteRecord(PathOf(file), *job, *level, *degree, values,
+                      {.write = keeping->Options({.staging = Staging::OwnTemporary}),
+                       .requireMatch = true,
+                       .leaveUnchanged = true});
     if (result.error) {
         const auto* refusal = std::get_if<RewriteRefusal>(&*result.error);
         if (refusal && refusal->fault == RewriteFault::Value) {
@@ -63,9 +65,9 @@ int Set(const Invocation& invocation) {
                            ValueFaultText(*refusal->value, *refusal->field, tool.language));
             return tool.Refuse(tool.Say("لم يتغير شيء", "nothing changed"), kFaults);
         }
-        const int status = tool.WriteFault(Utf8(file), PathOf(file), *result.error, "لم يتغير شيء",
-                                           "nothing changed");
-        keeping->Hint(tool, *result.error);
+        const int status = tool.WriteFault(Utf8(file), PathOf(file), keeping->Why(*result.error),
+                                           "لم يتغير شيء", "nothing changed");
+        keeping->Hint(tool, keeping->Why(*result.error));
         return status;
     }
     SayWritten(tool, file, RecordsDone(tool, result.changed, "عدل", "changed"));

@@ -21,7 +21,7 @@ const std::string& Tool::Say(const Words& words) const {
 }
 
 std::string Tool::Name(const std::string& path) const {
-    return language == Language::Arabic ? "\u2066" + path + "\u2069" : path;
+    return language == Language::Arabic ? LeftToRightIsolate(path) : path;
 }
 
 std::string Tool::Located(const std::string& file, std::size_t line, bool warning,
@@ -123,9 +123,7 @@ Output WriteOutput(const QString& output, const RowProducer& produce) {
     };
     std::error_code unknown;
     const auto status = std::filesystem::status(target, unknown);
-    const bool streamed = output.isEmpty() || (std::filesystem::exists(status) &&
-                                               !std::filesystem::is_regular_file(status) &&
-                                               !std::filesystem::is_directory(status));
+    const bool streamed = output.isEmpty() || NamesDevice(target);
     if (!streamed && std::filesystem::is_regular_file(status)) {
         // Whole records whose keys all read: the clerk's scale file, not a report of it.
         const CheckReport existing = CheckScaleFile(target);
@@ -138,12 +136,8 @@ Output WriteOutput(const QString& output, const RowProducer& produce) {
     std::optional<RewriteError> error;
     if (output.isEmpty()) {
         error = toStream(stdout);
-    } else if (streamed) {
-        // A device or a pipe is written as it is: it cannot be replaced.
-        const FilePtr out = OpenForWriting(target);
-        error = out ? toStream(out.get()) : RewriteRefusal{.fault = RewriteFault::CannotWrite};
     } else {
-        error = ReplaceFileContents(target, produce);
+        error = ReplaceFileContents(target, produce, {.devices = DevicePolicy::WriteStraight});
     }
     return {.error = error, .streamed = streamed};
 }

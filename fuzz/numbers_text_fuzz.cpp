@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plain && amount != nuvaro::AmountText(nuvaro::LeadingNumber(amount))) {
         std::abort();
     }
+    // The digits of an Arabic keyboard become one byte each; nothing else changes, so a text
+    // without them stays as it was and a second pass finds none.
+    const std::string ascii = nuvaro::WithAsciiDigits(text);
+    if (ascii.size() > text.size() || nuvaro::WithAsciiDigits(ascii) != ascii) std::abort();
     if (const auto key = nuvaro::KeyFieldValue(text); key && !std::isfinite(*key)) std::abort();
     nuvaro::DegreeValue(text);
     if (const auto single = nuvaro::SingleValueOf(text)) nuvaro::SevenDigitSearchValue(*single);

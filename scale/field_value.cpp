@@ -1,6 +1,7 @@
 #include "scale/field_value.h"
 
 #include <algorithm>
+#include <array>
 
 #include "scale/cp1256.h"
 #include "scale/file_io.h"
@@ -45,38 +46,27 @@ std::string LongestLineText(Language language) {
     return CountOf(kLongestLine, CountedNoun::Character, language);
 }
 
+namespace {
+
+constexpr std::array<FaultWording<ValueFault>, 5> kValueFaultWords{{
+    {ValueFault::LineEnd, {"في خانة {field} سطر جديد", "the {field} holds a line end"}},
+    {ValueFault::ControlCharacter,
+     {"في خانة {field} حرف تحكم (مثل TAB أو NUL أو ESC)",
+      "the {field} holds a control character (a TAB, a NUL, an escape)"}},
+    {ValueFault::TooLong,
+     {"خانة {field} أطول من {longest}", "the {field} is longer than {longest}"}},
+    {ValueFault::NotInCodePage,
+     {"في خانة {field} حرف لا يكتب في ملف البيانات (اكتب الأرقام 0 إلى 9)",
+      "the {field} holds a character the scale file cannot hold (it is Windows-1256)"}},
+    {ValueFault::NotANumber, {"خانة {field} ليست رقما", "the {field} is not a number"}},
+}};
+static_assert(InFaultOrder(kValueFaultWords));
+
+}  // namespace
+
 std::string ValueFaultText(ValueFault fault, Field field, Language language) {
-    const std::string name(NameOf(field, language));
-    if (language == Language::English) {
-        switch (fault) {
-            case ValueFault::LineEnd:
-                return "the " + name + " holds a line end";
-            case ValueFault::ControlCharacter:
-                return "the " + name + " holds a control character (a TAB, a NUL, an escape)";
-            case ValueFault::TooLong:
-                return "the " + name + " is longer than " + LongestLineText(language);
-            case ValueFault::NotInCodePage:
-                return "the " + name +
-                       " holds a character the scale file cannot hold (it is "
-                       "Windows-1256)";
-            case ValueFault::NotANumber:
-                return "the " + name + " is not a number";
-        }
-        return {};
-    }
-    switch (fault) {
-        case ValueFault::LineEnd:
-            return "في خانة " + name + " سطر جديد";
-        case ValueFault::ControlCharacter:
-            return "في خانة " + name + " حرف تحكم (مثل TAB أو NUL أو ESC)";
-        case ValueFault::TooLong:
-            return "خانة " + name + " أطول من " + LongestLineText(language);
-        case ValueFault::NotInCodePage:
-            return "في خانة " + name + " حرف لا يكتب في ملف البيانات (اكتب الأرقام 0 إلى 9)";
-        case ValueFault::NotANumber:
-            return "خانة " + name + " ليست رقما";
-    }
-    return {};
+    return Say(kValueFaultWords, fault, language,
+               {{"field", NameOf(field, language)}, {"longest", LongestLineText(language)}});
 }
 
 }  // namespace nuvaro

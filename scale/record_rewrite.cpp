@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <system_error>
 #include <variant>
 
 #include "scale/field_value.h"
 #include "scale/system_calls.h"
+#include "scale/wording.h"
 
 namespace nuvaro {
 namespace {
@@ -58,57 +58,44 @@ std::optional<std::string_view> WholeRecord(const RawRecord& record) {
 
 RewriteRefusal Refused(RewriteFault fault) { return RewriteRefusal{.fault = fault}; }
 
-// A new file beside the target, open for writing.
-struct Staged {
-    FilePtr output;
-    std::filesystem::path file;
-};
-
-// The window's "2.txt": a file left there by a rewrite that was cut off, or put there as a
-// link, is only a name to take away; removing it never touches what a link points at.
-std::optional<Staged> CreateProgramTemporary(const std::filesystem::path& file) {
-    auto temporary = file.parent_path() / "2.txt";
-    std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary, error))) {
-        return std::nullopt;
+// The writer's fault as the rewrite tells it: a fault of the file that is there is the scale
+// file's own.
+RewriteError RewriteErrorOf(WriteFault fault) {
+    switch (fault) {
+        case WriteFault::NoFolder:
+            return Refused(RewriteFault::NoFolder);
+        case WriteFault::FolderNotAllowed:
+            return Refused(RewriteFault::FolderNotAllowed);
+        case WriteFault::Busy:
+            return Refused(RewriteFault::Busy);
+        case WriteFault::Vanished:
+            return ScanError{.fault = ScanFault::Missing};
+        case WriteFault::NotAFile:
+            return ScanError{.fault = ScanFault::NotRegular};
+        case WriteFault::CannotRead:
+            return ScanError{.fault = ScanFault::CannotOpen};
+        case WriteFault::ReadOnly:
+            return Refused(RewriteFault::ReadOnly);
+        case WriteFault::CannotReplace:
+            return Refused(RewriteFault::CannotReplace);
+        case WriteFault::Refused:  // the history's keeper, which tells why
+            return Refused(RewriteFault::NoHistory);
+        case WriteFault::CannotCreate:
+        case WriteFault::CannotWrite:
+        case WriteFault::Stopped:
+            break;
     }
-    std::filesystem::remove(temporary, error);
-    if (error) return std::nullopt;
-    FilePtr output = CreateFileLike(temporary, file);
-    if (!output) return std::nullopt;
-    return Staged{std::move(output), std::move(temporary)};
-}
-
-// A new file of a name nobody else uses, beside `file`: a name already taken is never
-// touched, another is drawn.
-std::optional<Staged> CreateOwnTemporary(const std::filesystem::path& file) {
-    static constexpr std::string_view kLetters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static constexpr int kTries = 64;
-    std::random_device seed;
-    std::mt19937 draw(seed());
-    std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        std::string name = "." + file.filename().string() + ".";
-        for (int i = 0; i < 6; ++i) name += kLetters[letter(draw)];
-        auto temporary = file.parent_path() / name;
-        if (FilePtr output = CreateFileLike(temporary, file)) {
-            return Staged{std::move(output), std::move(temporary)};
-        }
-        std::error_code unknown;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(temporary, unknown))) break;
-    }
-    return std::nullopt;
+    return Refused(RewriteFault::CannotWrite);
 }
 
 }  // namespace
 
 std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& target,
                                                 const LineWriter& write,
-                                                const WriteOptions& options) {
+                                                const SafeWriteOptions& options) {
     return ReplaceFileBytes(
         target,
-        [&write](const std::function<bool(std::string_view)>& writeBytes) {
+        [&write](const ByteSink& writeBytes) {
             return write([&writeBytes](std::string_view line) {
                 return writeBytes(line) && writeBytes("\r\n");
             });
@@ -117,79 +104,18 @@ std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& tar
 }
 
 std::optional<RewriteError> ReplaceFileBytes(const std::filesystem::path& target,
-                                             const ByteWriter& write, const WriteOptions& options) {
-    // A linked file is replaced where it lies, so every link to it sees the change.
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(target, error);
-    if (error == std::errc::permission_denied) return Refused(RewriteFault::FolderNotAllowed);
-    const bool exists = std::filesystem::exists(status);
-    const auto absolute = std::filesystem::absolute(target, error);
-    const auto file = error    ? absolute
-                      : exists ? std::filesystem::canonical(target, error)
-                               : std::filesystem::weakly_canonical(absolute, error);
-    if (error) {
-        return exists ? RewriteError(ScanError{.fault = ScanFault::Missing})
-                      : RewriteError(Refused(RewriteFault::CannotWrite));
-    }
-    const auto folder = file.parent_path();
-    if (!std::filesystem::is_directory(folder, error)) {
-        return Refused(error == std::errc::permission_denied ? RewriteFault::FolderNotAllowed
-                                                             : RewriteFault::NoFolder);
-    }
-    const auto lock = FolderLock::Take(folder, options.lockWait);
-    if (!lock) {
-        return Refused(MayWriteIn(folder) ? RewriteFault::Busy : RewriteFault::FolderNotAllowed);
-    }
-    if (exists) {
-        if (const auto opened = OpenRegularFile(file); std::holds_alternative<OpenFault>(opened)) {
-            const auto fault = std::get<OpenFault>(opened);
-            return ScanError{.fault = fault == OpenFault::NotRegular ? ScanFault::NotRegular
-                                                                     : ScanFault::CannotOpen};
-        }
-        if (!MayReplace(file)) return Refused(RewriteFault::ReadOnly);
-    }
-
-    auto created = options.staging == Staging::ProgramTemporary ? CreateProgramTemporary(file)
-                                                                : CreateOwnTemporary(file);
-    if (!created) return Refused(RewriteFault::CannotWrite);
-    FilePtr& output = created->output;
-    const std::filesystem::path& temporary = created->file;
-
-    // The lines gather in a block of their own that goes out a MiB at a time: a call of
-    // fwrite a line costs more than reading the line did.
-    constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-    std::string block;
-    block.reserve(kWriteBlock);
-    const auto writeBlock = [&] {
-        const bool whole = std::fwrite(block.data(), 1, block.size(), output.get()) == block.size();
-        block.clear();
-        return whole;
-    };
-    const auto bytesWriter = [&](std::string_view bytes) {
-        block.append(bytes);
-        return block.size() < kWriteBlock || writeBlock();
-    };
-    auto refused = write(bytesWriter);
-    // The data reaches the disk before the new file takes the old one's name.
-    const bool written = !refused && writeBlock() && FlushToDisk(output.get());
-    const bool closed = std::fclose(output.release()) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(temporary, error);
-        if (refused) return refused;
-        return Refused(RewriteFault::CannotWrite);
-    }
-    if (options.hook && exists) {
-        if (auto refusal = options.hook->BeforeReplace(file, temporary)) {
-            std::filesystem::remove(temporary, error);
-            return *refusal;
-        }
-    }
-    const bool moved = MoveFileOver(temporary, file);
-    if (options.hook && exists) options.hook->AfterReplace(moved);
-    if (!moved) {
-        std::filesystem::remove(temporary, error);
-        return Refused(RewriteFault::CannotReplace);
-    }
+                                             const ByteWriter& write,
+                                             const SafeWriteOptions& options) {
+    std::optional<RewriteError> refused;
+    const auto fault = WriteSafely(
+        target,
+        [&](const ByteSink& writeBytes) {
+            refused = write(writeBytes);
+            return !refused;
+        },
+        options);
+    if (refused) return refused;
+    if (fault) return RewriteErrorOf(*fault);
     return std::nullopt;
 }
 
@@ -207,7 +133,9 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                                                 : ScanFault::Missing}};
     }
     // Counted while the lock is held, so the count is what the new file holds.
+    std::size_t matched = 0;
     std::size_t changed = 0;
+    bool unchanged = false;
     auto error = ReplaceFileContents(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
@@ -217,7 +145,14 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                 [&](const RawRecord& record) {
                     const bool matches =
                         record.job == job && record.level == level && record.degree == degree;
-                    changed += matches ? 1 : 0;
+                    matched += matches ? 1 : 0;
+                    if (matches) {
+                        bool differs = false;
+                        for (std::size_t i = 0; i < kFieldCount; ++i) {
+                            differs = differs || (newLines[i] && *newLines[i] != record.lines[i]);
+                        }
+                        changed += differs ? 1 : 0;
+                    }
                     if (const auto stretch = WholeRecord(record); stretch && !matches && written) {
                         written = writeLine(*stretch);
                         return;
@@ -230,78 +165,62 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                 [&](std::string_view lines) { written = written && writeLine(lines); });
             if (scanError) return *scanError;
             if (!written) return Refused(RewriteFault::CannotWrite);
-            if (changed == 0 && options.requireMatch)
+            if (matched == 0 && options.requireMatch) {
                 return Refused(RewriteFault::NoMatchingRecord);
-            return std::nullopt;
+            }
+            // The new file, the same as the old, is thrown away as a refused one is.
+            unchanged = changed == 0 && options.leaveUnchanged;
+            return unchanged ? std::optional<RewriteError>(Refused(RewriteFault::CannotWrite))
+                             : std::nullopt;
         },
         options.write);
+    if (unchanged) return {.error = std::nullopt, .changed = 0};
     if (error) return {.error = error};
     return {.error = std::nullopt, .changed = changed};
 }
 
 std::string RewriteRefusalText(const RewriteRefusal& refusal, std::string_view folder,
                                Language language) {
-    const std::string field(refusal.field ? NameOf(*refusal.field, language) : "");
-    const std::string where(folder);
-    if (language == Language::English) {
-        switch (refusal.fault) {
-            case RewriteFault::Value:
-                return ValueFaultText(*refusal.value, *refusal.field, language);
-            case RewriteFault::KeyOfRecord:
-                return "the " + field + " names the record and does not change";
-            case RewriteFault::NoMatchingRecord:
-                return "no record has this job, level and degree";
-            case RewriteFault::NoFolder:
-                return where + " is not there";
-            case RewriteFault::FolderNotAllowed:
-                return "you may not read or write in " + where;
-            case RewriteFault::Busy:
-                return "the file is being changed elsewhere; try again shortly";
-            case RewriteFault::ReadOnly:
-                return "the file is read-only or you may not change it";
-            case RewriteFault::CannotWrite:
-                return "a new file could not be written in " + where +
-                       " (no room left, or not allowed)";
-            case RewriteFault::CannotReplace:
-                return "the new file could not take the file's place in " + where;
-            case RewriteFault::NoHistory:
-                return "the version it replaces could not be kept in its history in " + where +
-                       " (no room left, or not allowed)";
-            case RewriteFault::HistoryDamaged:
-                return "the index of its history in " + where + " cannot be read";
-            case RewriteFault::NoSuchVersion:
-                return "its history keeps no version of that number";
-        }
-        return {};
-    }
-    switch (refusal.fault) {
-        case RewriteFault::Value:
-            return ValueFaultText(*refusal.value, *refusal.field, language);
-        case RewriteFault::KeyOfRecord:
-            return "خانة " + field + " تعين السجل فلا تغير";
-        case RewriteFault::NoMatchingRecord:
-            return "لا سجل لهذا العمل والمستوى والدرجة";
-        case RewriteFault::NoFolder:
-            return where + " غير موجود";
-        case RewriteFault::FolderNotAllowed:
-            return "لا يسمح لك بالقراءة أو الكتابة في " + where;
-        case RewriteFault::Busy:
-            return "الملف يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل";
-        case RewriteFault::ReadOnly:
-            return "الملف للقراءة فقط أو لا يسمح لك بتعديله";
-        case RewriteFault::CannotWrite:
-            return "تعذرت كتابة ملف جديد في " + where + " (لا مكان له، أو لا يسمح بذلك)";
-        case RewriteFault::CannotReplace:
-            return "تعذر وضع الملف الجديد مكان الملف في " + where;
-        case RewriteFault::NoHistory:
-            return "تعذر حفظ النسخة التي يحل محلها في سجل تغييراته في " + where +
-                   " (لا مكان لها، أو لا يسمح بذلك)";
-        case RewriteFault::HistoryDamaged:
-            return "تعذرت قراءة فهرس سجل تغييراته في " + where;
-        case RewriteFault::NoSuchVersion:
-            return "لا يحفظ سجل تغييراته نسخة بهذا الرقم";
-    }
-    return {};
+    static constexpr std::array<FaultWording<RewriteFault>, 12> kWords{{
+        {RewriteFault::Value, {"{value}", "{value}"}},
+        {RewriteFault::KeyOfRecord,
+         {"خانة {field} تعين السجل فلا تغير", "the {field} names the record and does not change"}},
+        {RewriteFault::NoMatchingRecord,
+         {"لا سجل لهذا العمل والمستوى والدرجة", "no record has this job, level and degree"}},
+        {RewriteFault::NoFolder, {"{where} غير موجود", "{where} is not there"}},
+        {RewriteFault::FolderNotAllowed,
+         {"لا يسمح لك بالقراءة أو الكتابة في {where}", "you may not read or write in {where}"}},
+        {RewriteFault::Busy,
+         {"الملف يعدل الآن من مكان آخر، فأعد المحاولة بعد قليل",
+          "the file is being changed elsewhere; try again shortly"}},
+        {RewriteFault::ReadOnly,
+         {"الملف للقراءة فقط أو لا يسمح لك بتعديله",
+          "the file is read-only or you may not change it"}},
+        {RewriteFault::CannotWrite,
+         {"تعذرت كتابة ملف جديد في {where} (لا مكان له، أو لا يسمح بذلك)",
+          "a new file could not be written in {where} (no room left, or not allowed)"}},
+        {RewriteFault::CannotReplace,
+         {"تعذر وضع الملف الجديد مكان الملف في {where}",
+          "the new file could not take the file's place in {where}"}},
+        {RewriteFault::NoHistory,
+         {"تعذر حفظ النسخة التي يحل محلها في سجل تغييراته في {where} (لا مكان لها، أو لا يسمح "
+          "بذلك)",
+          "the version it replaces could not be kept in its history in {where} (no room left, "
+          "or not allowed)"}},
+        {RewriteFault::HistoryDamaged,
+         {"تعذرت قراءة فهرس سجل تغييراته في {where}",
+          "the index of its history in {where} cannot be read"}},
+        {RewriteFault::NoSuchVersion,
+         {"لا يحفظ سجل تغييراته نسخة بهذا الرقم", "its history keeps no version of that number"}},
+    }};
+    static_assert(InFaultOrder(kWords));
+    const std::string value = refusal.fault == RewriteFault::Value
+                                  ? ValueFaultText(*refusal.value, *refusal.field, language)
+                                  : std::string();
+    return Say(kWords, refusal.fault, language,
+               {{"value", value},
+                {"field", refusal.field ? NameOf(*refusal.field, language) : ""},
+                {"where", folder}});
 }
 
 std::string DescribeRewriteError(const RewriteError& error) {

@@ -13,6 +13,7 @@
 
 #include "scale/field.h"
 #include "scale/field_value.h"
+#include "scale/safe_write.h"
 #include "scale/scale_file.h"
 
 namespace nuvaro {
@@ -67,53 +68,17 @@ using RewriteError = std::variant<RewriteRefusal, ScanError>;
 using LineWriter = std::function<std::optional<RewriteError>(
     const std::function<bool(std::string_view line)>& writeLine)>;
 
-/// @brief How long a rewrite waits for another one of the same file to end.
-inline constexpr std::chrono::milliseconds kRewriteLockWait{3000};
-
-/// @brief How a writer names the new file it writes beside its target before that takes the
-/// target's name.
-enum class Staging {
-    // "2.txt", the window's own rewrite of its program folder: a file of that name, left by a
-    // rewrite that was cut off, is taken away first.
-    ProgramTemporary,
-    // A file of a name of its own (".awa.XXXXXX"), created new; nothing else is ever removed.
-    OwnTemporary,
-};
-
-/// @brief What a writer does besides, under the lock of the folder: once the new file is whole
-/// on the disk, before and after it takes the file's place (the history of the tool's changes).
-class ReplaceHook {
-  public:
-    ReplaceHook() = default;
-    ReplaceHook(const ReplaceHook&) = delete;
-    ReplaceHook& operator=(const ReplaceHook&) = delete;
-    ReplaceHook(ReplaceHook&&) = delete;
-    ReplaceHook& operator=(ReplaceHook&&) = delete;
-    virtual ~ReplaceHook() = default;
-
-    /// `file` (the file a link points at) is there and about to be replaced by `staged`; an
-    /// error leaves it as it is.
-    virtual std::optional<RewriteRefusal> BeforeReplace(const std::filesystem::path& file,
-                                                        const std::filesystem::path& staged) = 0;
-    /// Whether `staged` took the file's place once BeforeReplace let it.
-    virtual void AfterReplace(bool replaced) = 0;
-};
-
-struct WriteOptions {
-    Staging staging = Staging::OwnTemporary;
-    std::chrono::milliseconds lockWait = kRewriteLockWait;
-    ReplaceHook* hook = nullptr;  // none: the file is replaced and nothing else is done
-};
-
 /// @brief How the records of a job, level and degree are to be rewritten.
 struct RewriteOptions {
-    WriteOptions write;
+    SafeWriteOptions write;
     // With no record of the key, leave the file as it is and answer NoMatchingRecord.
     bool requireMatch = false;
+    // Where no record's text would change, leave the file as it is, untouched.
+    bool leaveUnchanged = false;
 };
 
 /// @brief What a rewrite did: none or the fault that left the file as it was, and how many
-/// records it changed.
+/// records it changed (a record given the texts it holds is not changed).
 struct RewriteResult {
     std::optional<RewriteError> error;
     std::size_t changed = 0;
@@ -129,13 +94,12 @@ RewriteResult RewriteRecord(const std::filesystem::path& scaleFile, std::int16_t
                             std::int16_t level, std::int16_t degree, const NewFieldValues& values,
                             const RewriteOptions& options);
 
-/// @brief Puts new contents in the place of `target` as the rewrite does: under the lock of its
-/// folder, through a new file beside the file a link points at, with that file's mode, owner
-/// and extended attributes, flushed to disk and renamed over it. A target that is not there yet
-/// is made.
+/// @brief Puts new contents, a line at a time, in the place of `target` as the rewrite does,
+/// through WriteSafely: by default the file a link points at is replaced, under the lock of its
+/// folder, through a new file beside it. A target that is not there yet is made.
 std::optional<RewriteError> ReplaceFileContents(const std::filesystem::path& target,
                                                 const LineWriter& write,
-                                                const WriteOptions& options = {});
+                                                const SafeWriteOptions& options = {});
 
 /// @brief Writes the new contents of a file as they are, in pieces, without adding line ends.
 using ByteWriter = std::function<std::optional<RewriteError>(
@@ -144,7 +108,7 @@ using ByteWriter = std::function<std::optional<RewriteError>(
 /// @brief As ReplaceFileContents, the bytes written exactly as given.
 std::optional<RewriteError> ReplaceFileBytes(const std::filesystem::path& target,
                                              const ByteWriter& write,
-                                             const WriteOptions& options = {});
+                                             const SafeWriteOptions& options = {});
 
 /// @brief The refusal in words, without the file it concerns; `folder` names the folder the new
 /// file is written in, as the words need it ("the folder /etc/nuvaro", "مجلد البرنامج").

@@ -322,10 +322,8 @@ bool HasDecimalComma(std::string_view text) {
     return KeyFieldValue(point).has_value();
 }
 
-namespace {
-
-// What a record's own lines are at fault in or mislead with.
-void CheckLines(const RawRecord& record, CheckReport& report) {
+void CheckRecordLines(const RawRecord& record, std::vector<Finding>& faults,
+                      std::vector<Finding>* warnings) {
     // Most records are printable ASCII without a comma: then no line is UTF-8 or holds a
     // control character or a decimal comma, and only a formula is left to look for.
     const std::string_view first = record.lines.front();
@@ -333,29 +331,30 @@ void CheckLines(const RawRecord& record, CheckReport& report) {
     const std::string_view lines(
         first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
     const bool plain = IsPlainText(lines);
+    if (plain && !warnings) return;
     for (const FieldInfo& info : Fields()) {
         const std::string_view text = record[info.field];
         const std::size_t line = record.firstLine + IndexOf(info.field);
         if (plain) {
             if (info.kind == FieldKind::Display && LooksLikeFormula(text)) {
-                report.warnings.push_back({line, finding::FormulaLike{info.field}});
+                warnings->push_back({line, finding::FormulaLike{info.field}});
             }
             continue;
         }
-        if (IsUtf8Text(text)) {
-            report.faults.push_back({line, finding::NotWindows1256{info.field}});
-        }
+        if (IsUtf8Text(text)) faults.push_back({line, finding::NotWindows1256{info.field}});
         if (FirstControlCharacter(text)) {
-            report.faults.push_back({line, finding::ControlCharacter{info.field}});
+            faults.push_back({line, finding::ControlCharacter{info.field}});
         }
-        if (info.kind == FieldKind::Key) continue;
+        if (info.kind == FieldKind::Key || !warnings) continue;
         if (HasDecimalComma(text)) {
-            report.warnings.push_back({line, finding::DecimalComma{info.field}});
+            warnings->push_back({line, finding::DecimalComma{info.field}});
         } else if (LooksLikeFormula(text)) {
-            report.warnings.push_back({line, finding::FormulaLike{info.field}});
+            warnings->push_back({line, finding::FormulaLike{info.field}});
         }
     }
 }
+
+namespace {
 
 // Whether the net is not the total less the retirement deduction.
 bool NetApart(const RawRecord& record) {
@@ -428,7 +427,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         file,
         [&](const RawRecord& record) {
             ++report.records;
-            CheckLines(record, report);
+            CheckRecordLines(record, report.faults, &report.warnings);
             // What a job and level are is worked out once for each pair the file holds.
             const auto [level, isNewLevel] =
                 levels.Insert({.job = record.job,
@@ -470,7 +469,7 @@ CheckReport CheckScaleFile(const std::filesystem::path& file) {
         },
         [&](const RawRecord& record, const ScanError& fault) {
             ++report.records;
-            CheckLines(record, report);
+            CheckRecordLines(record, report.faults, &report.warnings);
             report.faults.push_back({fault.line, finding::Scan{fault}});
             return true;
         },
@@ -517,7 +516,7 @@ std::vector<Finding> CheckDegree(const std::filesystem::path& file, std::int16_t
             return;
         }
         if (firstLines.empty()) degrees.emplace_back(record.degree, record.firstLine);
-        CheckLines(record, report);
+        CheckRecordLines(record, report.faults, &report.warnings);
         TellLevel(FindLevel(record.job, record.level), record, report.warnings);
         if (!firstLines.empty()) {
             report.warnings.push_back(

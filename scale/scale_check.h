@@ -76,6 +76,11 @@ struct CheckReport {
 /// short, a file that cannot be read) is the last one.
 CheckReport CheckScaleFile(const std::filesystem::path& file);
 
+/// @brief What CheckScaleFile finds in the lines of one record: its faults and, where
+/// `warnings` is given, its warnings.
+void CheckRecordLines(const RawRecord& record, std::vector<Finding>& faults,
+                      std::vector<Finding>* warnings);
+
 /// @brief What CheckScaleFile warns of in the records of one job, level and degree, judged
 /// with the rest of their level (a total against the rule of its level, a gap before the
 /// degree): for a writer that changed those records, in one pass over that level alone.

@@ -325,7 +325,8 @@ bool CsvRecords::EachLine(const std::function<bool(std::string_view)>& onLine) c
 }
 
 std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
-                                           const CsvRecords& records, const WriteOptions& options) {
+                                           const CsvRecords& records,
+                                           const SafeWriteOptions& options) {
     return ReplaceFileContents(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
@@ -338,48 +339,48 @@ std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFil
 }
 
 std::string CsvProblemText(const CsvProblem& problem, Language language) {
-    const bool arabic = language == Language::Arabic;
-    const std::string field(problem.field ? NameOf(*problem.field, language) : "");
-    switch (problem.fault) {
-        case CsvFault::CannotRead:
-            return arabic ? "تعذرت قراءة ملف CSV" : "the CSV file cannot be read";
-        case CsvFault::NotUtf8:
-            return arabic ? "الملف ليس نصا بترميز UTF-8 (احفظه من برنامج الجداول بصيغة CSV UTF-8)"
-                          : "the file is not UTF-8 text (save it from the spreadsheet as CSV "
-                            "UTF-8)";
-        case CsvFault::NotCsv:
-            return arabic ? "ملف CSV غير سليم (علامة تنصيص لم تغلق)"
-                          : "the CSV file is broken (a quote left open)";
-        case CsvFault::NoHeader:
-            return arabic ? "الصف الأول ليس صف العناوين، وهو مطلوب (\"رمز العمل\"، \"الدرجة\"، …)"
-                          : "the first row is not the header row, which must be there "
-                            "(\"job code\", \"degree\", ...)";
-        case CsvFault::UnknownCaption:
-            return arabic ? "عنوان عمود لا يعرف: \"" + problem.caption + "\""
-                          : "a column caption that names no column: \"" + problem.caption + "\"";
-        case CsvFault::RepeatedCaption:
-            return arabic ? "عنوان عمود مكرر: \"" + problem.caption + "\""
-                          : "a column caption given twice: \"" + problem.caption + "\"";
-        case CsvFault::MissingCaption:
-            return arabic ? "لا عمود بعنوان \"" + field + "\""
-                          : "there is no column captioned \"" + field + "\"";
-        case CsvFault::NoRecord:
-            return arabic ? "لا سجل في الملف بعد صف العناوين، فلا يكتب ملف بيانات فارغ"
-                          : "the file holds no record after the header row: an empty scale file "
-                            "is not written";
-        case CsvFault::ColumnCount:
-            return arabic
-                       ? "في الصف " + CountOf(problem.columns, CountedNoun::Value, language) +
-                             " بدل " + std::to_string(problem.expected)
-                       : "the row has " + CountOf(problem.columns, CountedNoun::Value, language) +
-                             ", not " + std::to_string(problem.expected);
-        case CsvFault::Value:
-            return ValueFaultText(*problem.value, *problem.field, language);
-        case CsvFault::DegreeOutOfRange:
-            return ScanFaultText({.fault = ScanFault::DegreeOutOfRange, .field = Field::Degree},
-                                 language);
-    }
-    return {};
+    static constexpr std::array<FaultWording<CsvFault>, 11> kWords{{
+        {CsvFault::CannotRead, {"تعذرت قراءة ملف CSV", "the CSV file cannot be read"}},
+        {CsvFault::NotUtf8,
+         {"الملف ليس نصا بترميز UTF-8 (احفظه من برنامج الجداول بصيغة CSV UTF-8)",
+          "the file is not UTF-8 text (save it from the spreadsheet as CSV UTF-8)"}},
+        {CsvFault::NotCsv,
+         {"ملف CSV غير سليم (علامة تنصيص لم تغلق)", "the CSV file is broken (a quote left open)"}},
+        {CsvFault::NoHeader,
+         {"الصف الأول ليس صف العناوين، وهو مطلوب (\"رمز العمل\"، \"الدرجة\"، …)",
+          "the first row is not the header row, which must be there (\"job code\", \"degree\", "
+          "...)"}},
+        {CsvFault::UnknownCaption,
+         {"عنوان عمود لا يعرف: \"{caption}\"",
+          "a column caption that names no column: \"{caption}\""}},
+        {CsvFault::RepeatedCaption,
+         {"عنوان عمود مكرر: \"{caption}\"", "a column caption given twice: \"{caption}\""}},
+        {CsvFault::MissingCaption,
+         {"لا عمود بعنوان \"{field}\"", "there is no column captioned \"{field}\""}},
+        {CsvFault::NoRecord,
+         {"لا سجل في الملف بعد صف العناوين، فلا يكتب ملف بيانات فارغ",
+          "the file holds no record after the header row: an empty scale file is not written"}},
+        {CsvFault::ColumnCount,
+         {"في الصف {columns} بدل {expected}", "the row has {columns}, not {expected}"}},
+        {CsvFault::Value, {"{value}", "{value}"}},
+        {CsvFault::DegreeOutOfRange, {"{degree}", "{degree}"}},
+    }};
+    static_assert(InFaultOrder(kWords));
+    const std::string value = problem.fault == CsvFault::Value
+                                  ? ValueFaultText(*problem.value, *problem.field, language)
+                                  : std::string();
+    const std::string degree =
+        problem.fault == CsvFault::DegreeOutOfRange
+            ? ScanFaultText({.fault = ScanFault::DegreeOutOfRange, .field = Field::Degree},
+                            language)
+            : std::string();
+    return Say(kWords, problem.fault, language,
+               {{"caption", problem.caption},
+                {"field", problem.field ? NameOf(*problem.field, language) : ""},
+                {"columns", CountOf(problem.columns, CountedNoun::Value, language)},
+                {"expected", std::to_string(problem.expected)},
+                {"value", value},
+                {"degree", degree}});
 }
 
 std::string CsvWarningText(const CsvWarning& warning, Language language) {

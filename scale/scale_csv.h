@@ -111,7 +111,7 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv);
 /// @brief Writes records as a scale file, through a new file of its own beside it.
 std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
                                            const CsvRecords& records,
-                                           const WriteOptions& options = {});
+                                           const SafeWriteOptions& options = {});
 
 /// @brief A problem in words, without its row.
 std::string CsvProblemText(const CsvProblem& problem, Language language);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scale/field.h"
+#include "scale/scale_check.h"
 #include "scale/scale_file.h"
 
 namespace nuvaro {
@@ -52,16 +53,19 @@ struct ScaleDiff {
     bool Same() const { return levels.empty(); }
 };
 
-/// @brief The file that could not be read, and why.
-struct DiffFault {
-    bool inNewFile = false;
-    ScanError error;
+/// @brief The faults of either file, as CheckScaleFile finds them: files with faults are not
+/// compared.
+struct DiffFaults {
+    std::vector<Finding> oldFile;
+    std::vector<Finding> newFile;
 };
 
-/// @brief Compares two scale files record by record. Records are matched by job, level and
+/// @brief Compares two scale files record by record, in one pass over both side by side that
+/// holds only the records still without their match. Records are matched by job, level and
 /// degree; several records of one key are matched in file order, and those left over are
-/// removed or added. Every field is compared as the text the file holds.
-std::variant<ScaleDiff, DiffFault> DiffScaleFiles(const std::filesystem::path& oldFile,
-                                                  const std::filesystem::path& newFile);
+/// removed or added. Every field is compared as the text the file holds. Each file is checked
+/// as it is read.
+std::variant<ScaleDiff, DiffFaults> DiffScaleFiles(const std::filesystem::path& oldFile,
+                                                   const std::filesystem::path& newFile);
 
 }  // namespace nuvaro

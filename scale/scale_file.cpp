@@ -14,6 +14,7 @@
 #include "scale/cp1256.h"
 #include "scale/field_value.h"
 #include "scale/file_io.h"
+#include "scale/scale_scan.h"
 #include "scale/system_calls.h"
 #include "scale/wording.h"
 
@@ -124,55 +125,21 @@ std::optional<std::int16_t> DegreeValue(std::string_view text) {
 
 namespace {
 
-// Opens the file and hands every whole record, its lines and first line set, to `onRecord`,
-// which answers a fault to stop at, or none to go on; but first offers each record that lies
-// whole in the block read to `skip`, which may pass over it without its lines being split.
+// Hands every whole record, its lines and first line set, to `onRecord`, which answers a fault
+// to stop at, or none to go on; but first offers each record that lies whole in the block read
+// to `skip`, which may pass over it without its lines being split.
 template <typename Skip, typename OnRecord>
 std::optional<ScanError> ReadRecords(const std::filesystem::path& file, Skip skip,
                                      OnRecord onRecord, bool* everyLineEndCrLf = nullptr) {
-    auto opened = OpenRegularFile(file);
-    if (const auto* fault = std::get_if<OpenFault>(&opened)) {
-        switch (*fault) {
-            case OpenFault::Missing:
-                return ScanError{.fault = ScanFault::Missing};
-            case OpenFault::CannotOpen:
-                return ScanError{.fault = ScanFault::CannotOpen};
-            case OpenFault::NotRegular:
-                return ScanError{.fault = ScanFault::NotRegular};
-        }
-    }
-    const FilePtr handle = std::move(std::get<FilePtr>(opened));
-    std::error_code unknownSize;
-    const auto size = std::filesystem::file_size(file, unknownSize);
-    RecordReader reader(handle.get(), unknownSize ? SIZE_MAX : static_cast<std::size_t>(size));
-    RawRecord record;
-    std::size_t linesSoFar = 0;
+    ScaleFileScan scan(file);
     for (;;) {
-        linesSoFar += kFieldCount * reader.SkipWhile(skip);
-        std::size_t linesRead = 0;
-        const auto status = reader.Next(record.lines, linesRead);
-        switch (status) {
-            case RecordReader::Status::End:
-                if (everyLineEndCrLf) *everyLineEndCrLf = reader.EveryLineEndCrLf();
-                return std::nullopt;
-            case RecordReader::Status::Partial:
-                return ScanError{.fault = ScanFault::IncompleteRecord,
-                                 .line = linesSoFar + 1,
-                                 .field = static_cast<Field>(linesRead),
-                                 .linesRead = linesRead};
-            case RecordReader::Status::Error:
-            case RecordReader::Status::TooLong:
-                return ScanError{.fault = status == RecordReader::Status::Error
-                                              ? ScanFault::CannotRead
-                                              : ScanFault::LineTooLong,
-                                 .line = linesSoFar + linesRead + 1,
-                                 .field = static_cast<Field>(linesRead)};
-            case RecordReader::Status::Record:
-                break;
+        scan.SkipWhile(skip);
+        RawRecord* record = scan.NextLines();
+        if (!record) {
+            if (everyLineEndCrLf && !scan.Fault()) *everyLineEndCrLf = scan.EveryLineEndCrLf();
+            return scan.Fault();
         }
-        record.firstLine = linesSoFar + 1;
-        linesSoFar += kFieldCount;
-        if (auto stop = onRecord(record)) return stop;
+        if (auto stop = onRecord(*record)) return stop;
     }
 }
 
@@ -333,59 +300,47 @@ ScaleRecord ToScaleRecord(const RawRecord& raw) {
     return record;
 }
 
+namespace {
+
+constexpr std::array<FaultWording<ScanFault>, 8> kScanFaultWords{{
+    {ScanFault::Missing, {"لا ملف بهذا الاسم", "there is no such file"}},
+    {ScanFault::CannotOpen,
+     {"الملف موجود لكن لا تمكن قراءته (لا يسمح بفتحه)", "the file is there but may not be read"}},
+    {ScanFault::NotRegular,
+     {"ليس ملفا عاديا (مجلد أو أنبوب أو جهاز)، فلا يقرأ",
+      "it is not a regular file (a folder, a pipe or a device)"}},
+    {ScanFault::CannotRead, {"تعذرت قراءة الملف هنا", "the file could not be read here"}},
+    {ScanFault::LineTooLong, {"السطر أطول من {longest}", "the line is longer than {longest}"}},
+    {ScanFault::NotANumber, {"{field} {is not} رقما", "the {field} is not a number"}},
+    {ScanFault::DegreeOutOfRange,
+     {"الدرجة ليست عددا صحيحا بين {lowest} و{highest}",
+      "the degree is not a whole number from {lowest} to {highest}"}},
+    {ScanFault::IncompleteRecord,
+     {"السجل الأخير ناقص، فيه {lines} من 11", "the last record is incomplete: {lines} of 11"}},
+}};
+static_assert(InFaultOrder(kScanFaultWords));
+
+}  // namespace
+
 std::string ScanFaultText(const ScanError& error, Language language) {
-    const std::string field(error.field ? NameOf(*error.field, language) : "");
-    const std::string range = std::to_string(kLowestDegree) +
-                              (language == Language::English ? " to " : " و") +
-                              std::to_string(kHighestDegree);
-    const std::string lines = CountOf(error.linesRead, CountedNoun::Line, language);
-    if (language == Language::English) {
-        switch (error.fault) {
-            case ScanFault::Missing:
-                return "there is no such file";
-            case ScanFault::CannotOpen:
-                return "the file is there but may not be read";
-            case ScanFault::NotRegular:
-                return "it is not a regular file (a folder, a pipe or a device)";
-            case ScanFault::CannotRead:
-                return "the file could not be read here";
-            case ScanFault::LineTooLong:
-                return "the line is longer than " + LongestLineText(language);
-            case ScanFault::NotANumber:
-                return "the " + field + " is not a number";
-            case ScanFault::DegreeOutOfRange:
-                return "the degree is not a whole number from " + range;
-            case ScanFault::IncompleteRecord:
-                return "the last record is incomplete: " + lines + " of 11";
-        }
-        return {};
-    }
-    switch (error.fault) {
-        case ScanFault::Missing:
-            return "لا ملف بهذا الاسم";
-        case ScanFault::CannotOpen:
-            return "الملف موجود لكن لا تمكن قراءته (لا يسمح بفتحه)";
-        case ScanFault::NotRegular:
-            return "ليس ملفا عاديا (مجلد أو أنبوب أو جهاز)، فلا يقرأ";
-        case ScanFault::CannotRead:
-            return "تعذرت قراءة الملف هنا";
-        case ScanFault::LineTooLong:
-            return "السطر أطول من " + LongestLineText(language);
-        case ScanFault::NotANumber:
-            // The degree is feminine; the other key fields are masculine.
-            return field + (error.field == Field::Degree ? " ليست رقما" : " ليس رقما");
-        case ScanFault::DegreeOutOfRange:
-            return "الدرجة ليست عددا صحيحا بين " + range;
-        case ScanFault::IncompleteRecord:
-            return "السجل الأخير ناقص، فيه " + lines + " من 11";
-    }
-    return {};
+    const std::string_view field = error.field ? NameOf(*error.field, language) : "";
+    // The degree is feminine; the other key fields are masculine.
+    const std::string_view isNot = error.field == Field::Degree ? "ليست" : "ليس";
+    return Say(kScanFaultWords, error.fault, language,
+               {{"field", field},
+                {"is not", isNot},
+                {"longest", LongestLineText(language)},
+                {"lowest", std::to_string(kLowestDegree)},
+                {"highest", std::to_string(kHighestDegree)},
+                {"lines", CountOf(error.linesRead, CountedNoun::Line, language)}});
 }
 
 std::string DescribeScanError(const ScanError& error) {
     const std::string text = ScanFaultText(error, Language::Arabic);
-    if (error.line == 0) return "ملف البيانات awa: " + text;
-    return "في ملف البيانات awa، السطر " + std::to_string(error.line) + ": " + text;
+    // The file's name reads as one piece inside the Arabic sentence.
+    const std::string file = LeftToRightIsolate("awa");
+    if (error.line == 0) return "ملف البيانات " + file + ": " + text;
+    return "في ملف البيانات " + file + "، السطر " + std::to_string(error.line) + ": " + text;
 }
 
 }  // namespace nuvaro

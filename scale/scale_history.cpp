@@ -440,8 +440,12 @@ History ReadHistory(const fs::path& scaleFile, std::chrono::milliseconds lockWai
 HistoryKeeper::HistoryKeeper(std::string command, std::string user, HistoryLimits limits)
     : m_command(std::move(command)), m_user(std::move(user)), m_limits(limits) {}
 
-std::optional<RewriteRefusal> HistoryKeeper::BeforeReplace(const fs::path& file,
-                                                           const fs::path& staged) {
+bool HistoryKeeper::BeforeReplace(const fs::path& file, const fs::path& staged) {
+    m_refusal = Keep(file, staged);
+    return !m_refusal;
+}
+
+std::optional<RewriteRefusal> HistoryKeeper::Keep(const fs::path& file, const fs::path& staged) {
     const RewriteRefusal noHistory{.fault = RewriteFault::NoHistory};
     const fs::path folder = HistoryFolderOf(file);
     std::error_code error;
@@ -512,7 +516,7 @@ void HistoryKeeper::AfterReplace(bool replaced) {
 }
 
 std::optional<RewriteError> RestoreVersion(const fs::path& scaleFile, std::uint64_t number,
-                                           const WriteOptions& options) {
+                                           const SafeWriteOptions& options) {
     return ReplaceFileBytes(
         scaleFile,
         [&](const std::function<bool(std::string_view)>& writeBytes)

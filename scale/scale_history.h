@@ -92,16 +92,21 @@ class HistoryKeeper final : public ReplaceHook {
   public:
     HistoryKeeper(std::string command, std::string user, HistoryLimits limits = {});
 
-    std::optional<RewriteRefusal> BeforeReplace(const std::filesystem::path& file,
-                                                const std::filesystem::path& staged) override;
+    bool BeforeReplace(const std::filesystem::path& file,
+                       const std::filesystem::path& staged) override;
     void AfterReplace(bool replaced) override;
 
+    /// Why it refused the change, where it did (a writer answers only NoHistory).
+    const std::optional<RewriteRefusal>& Refusal() const { return m_refusal; }
     /// The entry of the change, once the file was replaced.
     const std::optional<HistoryEntry>& Kept() const { return m_kept; }
     /// Whether its index was written too; if not, the next writer or reader adds the entry.
     bool Indexed() const { return m_indexed; }
 
   private:
+    std::optional<RewriteRefusal> Keep(const std::filesystem::path& file,
+                                       const std::filesystem::path& staged);
+
     std::string m_command;
     std::string m_user;
     HistoryLimits m_limits;
@@ -109,12 +114,13 @@ class HistoryKeeper final : public ReplaceHook {
     std::vector<HistoryEntry> m_entries;  // the index as it stood before the change
     std::optional<HistoryEntry> m_pending;
     std::optional<HistoryEntry> m_kept;
+    std::optional<RewriteRefusal> m_refusal;
     bool m_indexed = false;
 };
 
 /// @brief Puts the version kept before change `number` back in the place of `scaleFile`, byte
 /// for byte, as any writer does (and through `options.hook`, kept as a change itself).
 std::optional<RewriteError> RestoreVersion(const std::filesystem::path& scaleFile,
-                                           std::uint64_t number, const WriteOptions& options);
+                                           std::uint64_t number, const SafeWriteOptions& options);
 
 }  // namespace nuvaro

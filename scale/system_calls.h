@@ -71,6 +71,11 @@ class FolderLock {
     std::intptr_t m_handle;
 };
 
+/// @brief Whether `target` names a device or a pipe, which is written as it is and never
+/// replaced: /dev/null, a link to it or a pipe on POSIX; "NUL" or "CON" in any folder on
+/// Windows.
+bool NamesDevice(const std::filesystem::path& target);
+
 /// @brief Flushes a written file through to the disk.
 bool FlushToDisk(std::FILE* file);
 
@@ -86,6 +91,11 @@ bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path
 /// @brief The name of the user the process runs for, in UTF-8; under sudo, the user who asked
 /// for it as well ("root (sudo: amal)").
 std::string CurrentUserName();
+
+/// @brief UTF-8 text in the system's code page for text files: the ANSI code page on Windows,
+/// UTF-8 elsewhere. None when that code page cannot hold every character of it, or the text is
+/// not UTF-8: nothing is replaced by a stand-in.
+std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8);
 
 /// @brief Windows-1256 bytes to UTF-8; none when the system cannot convert them.
 std::optional<std::string> DecodeCp1256(std::string_view bytes);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "scale/field_value.h"
 #include "scale/system_calls.h"
 
 namespace nuvaro {
@@ -170,6 +171,12 @@ FolderLock::~FolderLock() {
     if (m_handle >= 0) ::close(static_cast<int>(m_handle));  // closing releases the lock
 }
 
+bool NamesDevice(const std::filesystem::path& target) {
+    struct stat facts {};
+    return ::stat(target.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode) &&
+           !S_ISDIR(facts.st_mode);
+}
+
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(fileno(file)) == 0; }
 
 bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -203,6 +210,11 @@ std::string CurrentUserName() {
     if (user == 0 && asker && *asker && name != asker)
         name += std::string(" (sudo: ") + asker + ")";
     return name;
+}
+
+std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8) {
+    if (!Utf8BeyondAscii(utf8).has_value()) return std::nullopt;  // not UTF-8
+    return std::string(utf8);
 }
 
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {

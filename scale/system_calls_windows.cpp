@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "scale/safe_write.h"
 #include "scale/system_calls.h"
 
 namespace nuvaro {
@@ -23,14 +24,19 @@ std::optional<std::wstring> ToWide(UINT codePage, DWORD flags, std::string_view 
     return wide;
 }
 
+// None when a character has no byte of its own in the code page: no stand-in, no look-alike.
 std::optional<std::string> FromWide(UINT codePage, const std::wstring& wide) {
     if (wide.empty()) return std::string();
     const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length == 0) return std::nullopt;
+    // UTF-8 holds every character, and takes neither the flag nor the answer.
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL replaced = FALSE;
+    const int length = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr,
+                                           utf8 ? nullptr : &replaced);
+    if (length == 0 || replaced) return std::nullopt;
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, flags, wide.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
 }
 
@@ -163,6 +169,20 @@ FolderLock::~FolderLock() {
     if (m_handle != 0) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 
+bool NamesDevice(const std::filesystem::path& target) {
+    // The device names stand for their devices in every folder, whether the system says so for
+    // a file of that name or not.
+    const std::u8string name = target.filename().u8string();
+    if (IsWindowsDeviceName(std::string(name.begin(), name.end()))) return true;
+    // What a name like \\.\pipe\x opens (a pipe, a console) is no file on a disk either.
+    const HANDLE handle = CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type != FILE_TYPE_DISK;
+}
+
 bool FlushToDisk(std::FILE* file) { return std::fflush(file) == 0 && _commit(_fileno(file)) == 0; }
 
 bool MoveFileOver(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -194,6 +214,12 @@ std::string CurrentUserName() {
     if (GetUserNameW(name.data(), &size) == 0 || size == 0) return "?";
     name.resize(size - 1);  // the size counted the final NUL
     return FromWide(CP_UTF8, name).value_or("?");
+}
+
+std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8) {
+    const auto wide = ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
+    if (!wide) return std::nullopt;
+    return FromWide(GetACP(), *wide);
 }
 
 std::optional<std::string> DecodeCp1256(std::string_view bytes) {

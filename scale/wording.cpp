@@ -1,5 +1,6 @@
 #include "scale/wording.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -23,11 +24,12 @@ struct NounForms {
 };
 
 const NounForms& FormsOf(CountedNoun noun) {
-    static const std::array<NounForms, 4> kForms{{
+    static const std::array<NounForms, 5> kForms{{
         {{"سطر واحد", "سطران", "أسطر", "سطرا", "سطر"}, "line", "lines"},
         {{"حرف واحد", "حرفان", "أحرف", "حرفا", "حرف"}, "character", "characters"},
         {{"قيمة واحدة", "قيمتان", "قيم", "قيمة", "قيمة"}, "value", "values"},
         {{"سجل واحد", "سجلان", "سجلات", "سجلا", "سجل"}, "record", "records"},
+        {{"سنة واحدة", "سنتان", "سنوات", "سنة", "سنة"}, "year", "years"},
     }};
     return kForms[static_cast<std::size_t>(noun)];
 }
@@ -48,6 +50,30 @@ std::string CountOf(std::size_t count, CountedNoun noun, Language language) {
                                   : lastTwo >= 11 && lastTwo <= 99 ? arabic.many
                                                                    : arabic.other;
     return number + " " + std::string(form);
+}
+
+std::string Fill(std::string_view pattern, std::initializer_list<Piece> pieces) {
+    std::string text;
+    text.reserve(pattern.size());
+    std::size_t from = 0;
+    for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
+         open = pattern.find('{', from)) {
+        const std::size_t close = pattern.find('}', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view name = pattern.substr(open + 1, close - open - 1);
+        const auto* piece = std::find_if(pieces.begin(), pieces.end(),
+                                         [&](const Piece& each) { return each.name == name; });
+        text += pattern.substr(from, open - from);
+        text += piece == pieces.end() ? pattern.substr(open, close + 1 - open) : piece->text;
+        from = close + 1;
+    }
+    text += pattern.substr(from);
+    return text;
+}
+
+std::string LeftToRightIsolate(std::string_view text) {
+    // LEFT-TO-RIGHT ISOLATE and POP DIRECTIONAL ISOLATE.
+    return "\u2066" + std::string(text) + "\u2069";
 }
 
 }  // namespace nuvaro

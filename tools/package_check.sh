@@ -86,7 +86,7 @@ grep -q 1111 "$scratch/etc/nuvaro/awa.history/awa.1" ||
   fail "installing again lost the index of the scale file's history"
 # Purged after a killed rewrite left its temporary file and a lock file: no folder stays, and
 # no history.
-touch "$scratch/etc/nuvaro/2.txt" "$scratch/etc/nuvaro/awa.lock" "$scratch/etc/nuvaro/.awa.Xy12Zq"
+touch "$scratch/etc/nuvaro/2.txt" "$scratch/etc/nuvaro/awa.lock" "$scratch/etc/nuvaro/.awa.Xy12Zq.tmp"
 dpkg --root="$scratch" --force-script-chrootless --log=/dev/null --purge nuvaro >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log"; fail "dpkg could not purge it"; }
 [ ! -e "$scratch/etc/nuvaro" ] || fail "a purge left $(ls -A "$scratch/etc/nuvaro") in /etc/nuvaro"

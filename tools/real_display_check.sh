@@ -51,6 +51,9 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   click 500 50; key Down Up          # level list: the first level
   shot main-list
   click 300 150; key shift+F10 Down Down Return   # the menu of the list: save as PDF
+  window "حفظ بصيغة PDF"
+  shot save-dialog
+  key Return                         # the save dialog: the proposed name in the documents
   key Return                         # the confirmation
   pdf=$(ls "$HOME"/Documents/*.pdf 2>/dev/null | head -n 1)
   [ -n "$pdf" ] || { echo "no PDF of the list was saved"; exit 1; }
@@ -74,7 +77,8 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   kill "$pid"
 '
 # Once more by keyboard alone, under a dark desktop theme: from the job to a pension, the
-# statement's PDF from its menu, and the contractors window from the salary to the housing.
+# statement's PDF from its menu through the save dialog, and the contractors window from the
+# salary to the housing.
 export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
 rm -f "$HOME"/Documents/*.pdf
 xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
@@ -102,6 +106,9 @@ xvfb-run -a -s "-screen 0 900x600x24" bash -euo pipefail -c '
   key shift+F10            # its menu
   /usr/bin/import -window root "$shots/keyboard-statement-menu.png"
   key Down Down Return     # save as PDF
+  focus "حفظ بصيغة PDF"    # the save dialog, by keyboard too
+  /usr/bin/import -window root "$shots/keyboard-save-dialog.png"
+  key Return               # Enter saves the proposed name in the documents folder
   sleep 1
   /usr/bin/import -window root "$shots/keyboard-message.png"
   key Return               # the confirmation

@@ -10,7 +10,7 @@ build=$top/build-fuzz
 cd "$top"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
-for target in scale_scan numbers_text record_rewrite scale_csv; do
+for target in scale_scan numbers_text record_rewrite scale_csv scale_diff; do
   corpus=$build/corpus/$target
   mkdir -p "$corpus" "$build/crashes"
   cp -n "$top/fuzz/corpus/$target"/* "$corpus"/

@@ -25,7 +25,9 @@ while IFS= read -r name; do export "WINE$name=${!name}"; done < <(compgen -e | g
 windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
 path=
 for folder in "${dlls[@]}"; do path+="$(windows_path "$folder");"; done
-export WINEPATH="$path${WINEPATH:-}"
+# No empty entry: Wine's cmd ends its search of the PATH at the first one.
+path+=${WINEPATH:-}
+export WINEPATH="${path%;}"
 [ -n "$qtest" ] || exec "$wine" "$@"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -30,12 +30,29 @@ for file in nuvaro.exe nuvaro-scale.exe awa Qt6Core.dll platforms/qwindows.dll \
   [ -f "$installed/$file" ] || fail "$file was not installed"
 done
 cmp -s "$installed/awa" "$top/data/awa" || fail "the installed scale file is not the demonstration one"
-find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Nuvaro.lnk' | grep -q . ||
-  fail "no Start-menu shortcut"
+msi=$build/nuvaro-$version-windows-x64.msi
+msiinfo export "$msi" Shortcut | grep -q $'\tnuvaro|نوفارو\t.*\tسلالم الرواتب' ||
+  fail "the MSI's shortcut is not named نوفارو with its description"
+find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'نوفارو.lnk' | grep -q . ||
+  fail "no Start-menu shortcut named نوفارو"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
   tr -d '\r' | grep -q "DisplayVersion.*$version" || fail "no uninstall entry of version $version"
 wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" check "C:\\Program Files\\Nuvaro\\awa" \
   >"$work/installed-check.txt" || fail "the installed tool does not read its scale file"
+
+# The tool at hand in a new command prompt: the install folder is on the system PATH. Wine's
+# cmd answers 0 for a command it cannot find and passes on no output of its child here, so the
+# proof is a file that only the tool writes.
+on_path() {
+  rm -f "$WINEPREFIX/drive_c/path-check.csv"
+  wine cmd /c nuvaro-scale --version >/dev/null 2>&1 || return 1
+  wine cmd /c nuvaro-scale to-csv "C:\\Program Files\\Nuvaro\\awa" -o 'C:\path-check.csv' \
+    >/dev/null 2>&1 || return 1
+  [ -s "$WINEPREFIX/drive_c/path-check.csv" ]
+}
+wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
+  tr -d '\r' | grep -qF 'C:\Program Files\Nuvaro\' || fail "the install folder is not on the system PATH"
+on_path || fail "nuvaro-scale does not run from a new command prompt after the install"
 
 # The administration's own file, then a newer version over it.
 printf '1\r\n1\r\n1\r\n5000\r\n400\r\n5400\r\n150\r\n360\r\n5040\r\n175\r\n350\r\n' >"$installed/awa"
@@ -51,4 +68,54 @@ wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/
 wine msiexec /x "$(windows "$newer")" /qn
 [ ! -f "$installed/nuvaro.exe" ] || fail "the uninstall left the program"
 cmp -s "$installed/awa" "$work/own-awa" || fail "the uninstall took the administration's file"
-echo "MSI check: install, upgrade keeping the scale file, and uninstall under Wine"
+! on_path || fail "nuvaro-scale still runs from a command prompt after the uninstall"
+wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
+  tr -d '\r' | grep -qi 'Nuvaro' && fail "the uninstall left the install folder on the PATH"
+
+# The installer's windows, for a person who double-clicks the MSI, and a basic install (/qb).
+for table in Dialog Control ControlEvent ControlCondition EventMapping TextStyle; do
+  msiinfo tables "$msi" | tr -d '\r' | grep -qx "$table" || fail "the MSI has no $table table"
+done
+for dialog in WelcomeDlg LicenseDlg FolderDlg ProgressDlg ExitDlg UserExitDlg FatalErrorDlg; do
+  msiinfo export "$msi" Dialog | grep -q "^$dialog"$'\t' || fail "the MSI has no dialog $dialog"
+done
+wine msiexec /i "$(windows "$msi")" /qb
+[ -f "$installed/nuvaro.exe" ] || fail "a basic install (/qb) did not install the program"
+wine msiexec /x "$(windows "$msi")" /qb
+[ ! -f "$installed/nuvaro.exe" ] || fail "a basic uninstall (/qb) left the program"
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  # Clicked through by its keys on a real X server: welcome, the licence accepted, the
+  # folder, the progress, the end; each window saved as a screenshot.
+  shots=$build/screenshots-installer
+  rm -rf "$shots" && mkdir -p "$shots"
+  export top shots installed msi_windows="$(windows "$msi")"
+  xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
+    "$top/tools/wine-run.sh" msiexec /i "$msi_windows" >/dev/null 2>&1 &
+    pid=$!
+    # Every window of the installer has its title; a new one takes a moment to come.
+    step() {
+      local id tries
+      for tries in $(seq 30); do
+        sleep 2
+        id=$(xdotool search --onlyvisible --name "تثبيت نوفارو" 2>/dev/null | tail -n 1) || true
+        [ -n "$id" ] && xdotool windowfocus --sync "$id" 2>/dev/null && break
+      done
+      /usr/bin/import -window root "$shots/$1.png"
+      shift
+      xdotool key "$@"
+    }
+    step 1-welcome Return            # "التالي"
+    step 2-licence Tab space         # from the licence text to "أوافق"
+    step 3-licence-accepted Return   # "التالي", now enabled
+    step 4-folder Return             # "تثبيت"
+    for tries in $(seq 60); do [ -f "$installed/nuvaro.exe" ] && break; sleep 1; done
+    sleep 3
+    step 5-end Return                # "إنهاء"
+    wait "$pid"
+  '
+  /usr/lib/wine/wineserver -w
+  [ -f "$installed/nuvaro.exe" ] || fail "the installer clicked through did not install the program"
+  wine msiexec /x "$(windows "$msi")" /qn
+fi
+echo "MSI check: install with its Arabic shortcut and the tool on the PATH, upgrade keeping the" \
+  "scale file, uninstall, the installer's windows clicked through, and a basic install under Wine"

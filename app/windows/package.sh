@@ -88,9 +88,15 @@ files=$(cd "$stage" && find . -type f ! -name nuvaro.exe ! -name awa | sed 's|^\
   echo '</ComponentGroup></Fragment></Wix>'
 } >"$fragment"
 (cd "$stage" && wixl -a x64 -D Version="$version" -o "$msi" "$here/nuvaro.wxs" "$fragment")
-# wixl knows no NeverOverwrite nor Permanent: the scale file's component gets them afterwards
-# (64-bit 256 + Permanent 16 + NeverOverwrite 128), so that an administration's own file
-# outlives every upgrade and the uninstall.
-msibuild "$msi" -q "UPDATE Component SET Attributes = 400 WHERE Component = 'ScaleFile'"
+# What wixl cannot write, through Wine's own msi.dll; the licence page shows the program's
+# licence as RTF.
+{
+  printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\fs16\n'
+  sed 's/[\\{}]/\\&/g; s/$/\\par/' "$top/LICENSE"
+  printf '}\n'
+} >"$out/package/licence.rtf"
+windows() { echo "Z:${1//\//\\}"; }
+(cd "$out/package" && "$top/tools/wine-run.sh" "$build/app/nuvaro_msi_tables.exe" \
+  "$(windows "$msi")" "$(windows "$here/installer.sql")")
 echo "$out/$name.zip"
 echo "$msi"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace nuvaro {
 namespace {
 
@@ -42,8 +44,22 @@ TEST(LiquidationAmountTest, UsesElevenUpToTenYearsAndTenAbove) {
 }
 
 TEST(LiquidationAmountTest, TheLargestSalariesStayFinite) {
-    EXPECT_DOUBLE_EQ(LiquidationAmount(1e307, 2), 2 * (1e307 * 12 / 11));
-    EXPECT_DOUBLE_EQ(LiquidationAmount(1e14, 1), 1e14 * 12 / 11);
+    // The amounts worked out by hand. Multiplied by 12 and by the years before it is divided,
+    // 1e307 would pass the largest double, and so would its amount in cents.
+    const struct {
+        double salary;
+        int years;
+        double amount;
+    } cases[] = {
+        {1e307, 2, 2.1818181818181818e307},  // 2 x 1e307 x 12 / 11
+        {1e307, 11, 1.32e308},               // 11 x 1e307 x 12 / 10
+        {1e14, 1, 109090909090909.0909},     // beyond cents: as computed
+    };
+    for (const auto& c : cases) {
+        const double amount = LiquidationAmount(c.salary, c.years);
+        EXPECT_TRUE(std::isfinite(amount)) << c.salary << " " << c.years;
+        EXPECT_DOUBLE_EQ(amount, c.amount) << c.salary << " " << c.years;
+    }
 }
 
 TEST(LiquidationAmountTest, YearsWordGroupsOneToTen) {

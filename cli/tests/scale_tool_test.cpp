@@ -254,6 +254,38 @@ TEST_F(ScaleToolTest, SetChangesEveryMatchAndNothingWithoutOne) {
     EXPECT_EQ(ReadBytes(Scale()), changed + other + changed);
 }
 
+TEST_F(ScaleToolTest, SetOfTheValuesAlreadyThereLeavesTheFileUntouched) {
+    // Lone line feeds, which a rewrite would end with CR LF, show that nothing was rewritten;
+    // a second name of the same file shows that it is still the same file.
+    const std::string twice =
+        Record("1", "1", "1", "100", "90") + "1\n1\n1\n150\nT\nG\nI\nR\n90\nM\nX\n";
+    WriteBytes(Scale(), twice);
+    const auto twin = folder() / "twin";
+    std::filesystem::create_hard_link(Scale(), twin);
+    for (const std::vector<std::string>& same :
+         {std::vector<std::string>{"--degree", "1", "--net", "90"},
+          {"--degree", "1", "--net", "90", "--transport", "T"}}) {
+        std::vector<std::string> arguments{"set", "awa", "--job", "1", "--level", "1"};
+        arguments.insert(arguments.end(), same.begin(), same.end());
+        const ToolRun run = Tool(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "awa: 0 records changed\n");
+        EXPECT_EQ(ReadBytes(Scale()), twice);
+        EXPECT_TRUE(std::filesystem::equivalent(Scale(), twin));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);
+
+    // Of two matches, the one that already holds the value is not counted.
+    const ToolRun one =
+        Tool({"set", "awa", "--job", "1", "--level", "1", "--degree", "1", "--base", "150"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, "awa: 1 record changed\n");
+    EXPECT_EQ(ReadBytes(Scale()),
+              Record("1", "1", "1", "150", "90") +
+                  RecordLines({"1", "1", "1", "150", "T", "G", "I", "R", "90", "M", "X"}));
+    EXPECT_FALSE(std::filesystem::equivalent(Scale(), twin));
+}
+
 TEST_F(ScaleToolTest, ShowPrintsALevelsRowsAsTheListShowsThem) {
     WriteBytes(Scale(), Record("1", "1", "2", "110", "99", "a") + Record("1", "2", "1", "1", "1") +
                             Record("1", "1", "1", "100", "90", "b"));
@@ -591,6 +623,25 @@ TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
     }
 }
 
+TEST_F(ScaleToolTest, TheNullDeviceTakesTheOutputAsItIs) {
+    WriteBytes(Scale(), kOld);
+#ifdef _WIN32
+    // Windows gives the name to the device in every folder, whatever its extension.
+    const std::vector<std::string> nulls{"NUL", "nul.csv"};
+#else
+    const std::vector<std::string> nulls{"/dev/null"};
+#endif
+    for (const std::string& null : nulls) {
+        const ToolRun run = Tool({"to-csv", "awa", "-o", null});
+        EXPECT_EQ(run.status, 0) << null << "\n" << run.err;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"awa"}) << null;
+    }
+}
+
 #ifndef _WIN32  // a device that is always full, limits and other users of POSIX
 TEST_F(ScaleToolTest, AWriteFailureIsReportedAsOne) {
     WriteBytes(Scale(), kOld);
@@ -791,21 +842,38 @@ TEST_F(ScaleToolTest, SetAndFromCsvAtOnceTakeTurns) {
     for (Process& run : runs) {
         const ToolRun finished = Finish(run);
         EXPECT_EQ(finished.status, 0) << finished.err;
+        // The set finds the base it writes already there, and leaves the file as it is.
         EXPECT_TRUE(finished.out == "awa: 3 records written\n" ||
-                    finished.out == "awa: 1 record changed\n")
+                    finished.out == "awa: 0 records changed\n")
             << finished.out;
     }
     EXPECT_EQ(ReadBytes(Scale()), records);
-    // The file, the CSV and the history, which has kept one version for each change.
+    // The file, the CSV and the history, which has kept one version for each change: each
+    // from-csv, as no set changed the file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);
     const History history = ReadHistory(Scale());
-    ASSERT_EQ(history.entries.size(), 2U * kRounds);
+    ASSERT_EQ(history.entries.size(), std::size_t{kRounds});
     for (std::size_t i = 0; i < history.entries.size(); ++i) {
         EXPECT_EQ(history.entries[i].number, i + 1);
         EXPECT_EQ(ReadBytes(*history.VersionOf(i + 1)), records);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder() / "awa.history"), {}),
-              2 * kRounds + 1);
+              kRounds + 1);
+
+    // Sets at once that each change the file: one entry each, each keeping what the one
+    // before it left.
+    runs.clear();
+    for (int round = 0; round < kRounds; ++round) {
+        runs.push_back(Start({"set", "awa", "--job", "1", "--level", "1", "--degree", "2", "--base",
+                              std::to_string(200 + round)}));
+    }
+    for (Process& run : runs) EXPECT_EQ(Finish(run).out, "awa: 1 record changed\n");
+    const History raced = ReadHistory(Scale());
+    ASSERT_EQ(raced.entries.size(), 2U * kRounds);
+    for (std::size_t i = 0; i < raced.entries.size(); ++i) {
+        EXPECT_EQ(raced.entries[i].number, i + 1);
+        EXPECT_EQ(FingerprintOf(*raced.AfterOf(i + 1)), raced.entries[i].after);
+    }
 }
 
 TEST_F(ScaleToolTest, ControlCharactersAreFaultsAndNeverReachTheTerminal) {

@@ -149,8 +149,16 @@ TEST(RewriteSharingTest, ALinkedScaleFileIsRewrittenWhereItLiesAndTheLinkStays) 
     EXPECT_EQ(fs::read_symlink(ScaleFilePath(program.path())), target);
     EXPECT_EQ(LevelRecords(ScaleFilePath(shared.path()), 1, 1).value.Text(1, Field::BaseSalary),
               "3100");
-    EXPECT_TRUE(fs::is_empty(program.path()) || !fs::exists(program.path() / "2.txt"));
-    EXPECT_FALSE(fs::exists(shared.path() / "2.txt"));
+    // Nothing of the rewrite is left in either folder.
+    const auto names = [](const fs::path& folder) {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            found.push_back(entry.path().filename());
+        }
+        return found;
+    };
+    EXPECT_EQ(names(program.path()), std::vector<fs::path>{"awa"});
+    EXPECT_EQ(names(shared.path()), std::vector<fs::path>{"awa"});
 }
 
 TEST(RewriteSharingTest, TheNewFileKeepsTheModeAndAReadOnlyFileIsRefused) {

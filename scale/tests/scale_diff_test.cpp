@@ -13,8 +13,8 @@ using testing::WriteBytes;
 
 class ScaleDiffTest : public ::testing::Test {
   protected:
-    std::variant<ScaleDiff, DiffFault> Diff(const std::string& oldBytes,
-                                            const std::string& newBytes) {
+    std::variant<ScaleDiff, DiffFaults> Diff(const std::string& oldBytes,
+                                             const std::string& newBytes) {
         WriteBytes(m_folder.path() / "old", oldBytes);
         WriteBytes(m_folder.path() / "new", newBytes);
         return DiffScaleFiles(m_folder.path() / "old", m_folder.path() / "new");
@@ -23,6 +23,10 @@ class ScaleDiffTest : public ::testing::Test {
         auto result = Diff(oldBytes, newBytes);
         EXPECT_TRUE(std::holds_alternative<ScaleDiff>(result));
         return std::get<ScaleDiff>(std::move(result));
+    }
+    CheckReport CheckOf(const std::string& bytes) {
+        WriteBytes(m_folder.path() / "alone", bytes);
+        return CheckScaleFile(m_folder.path() / "alone");
     }
 
   private:
@@ -102,16 +106,44 @@ TEST_F(ScaleDiffTest, DuplicatesOfAKeyAreMatchedInFileOrder) {
     EXPECT_EQ(records[1].record[Field::BaseSalary], "300");
 }
 
-TEST_F(ScaleDiffTest, AFileThatCannotBeReadIsNamed) {
+TEST_F(ScaleDiffTest, TheFaultsOfEitherFileAreThoseCheckFinds) {
     const std::string good = Record("1", "1", "1", "100", "90");
     const auto faultyNew = Diff(good, good + Record("1", "1", "x", "100", "90"));
-    ASSERT_TRUE(std::holds_alternative<DiffFault>(faultyNew));
-    EXPECT_TRUE(std::get<DiffFault>(faultyNew).inNewFile);
-    EXPECT_EQ(std::get<DiffFault>(faultyNew).error.line, 14U);
+    ASSERT_TRUE(std::holds_alternative<DiffFaults>(faultyNew));
+    EXPECT_TRUE(std::get<DiffFaults>(faultyNew).oldFile.empty());
+    const auto& newFaults = std::get<DiffFaults>(faultyNew).newFile;
+    ASSERT_EQ(newFaults.size(), 1U);
+    EXPECT_EQ(newFaults[0].line, 14U);
     const auto faultyOld = Diff("1\r\n", good);
-    ASSERT_TRUE(std::holds_alternative<DiffFault>(faultyOld));
-    EXPECT_FALSE(std::get<DiffFault>(faultyOld).inNewFile);
-    EXPECT_EQ(std::get<DiffFault>(faultyOld).error.fault, ScanFault::IncompleteRecord);
+    ASSERT_TRUE(std::holds_alternative<DiffFaults>(faultyOld));
+    const auto& oldFaults = std::get<DiffFaults>(faultyOld).oldFile;
+    ASSERT_EQ(oldFaults.size(), 1U);
+    EXPECT_EQ(std::get<finding::Scan>(oldFaults[0].what).error.fault, ScanFault::IncompleteRecord);
+    EXPECT_TRUE(std::get<DiffFaults>(faultyOld).newFile.empty());
+
+    // Both files are read to their ends, whatever the other holds; the faults of each are
+    // those check finds, in its order.
+    for (const std::string& bytes :
+         {good + Record("1", "1", "\xD9\x85", "1", "1") + Record("1", "1", "2", "1", "1", "\t") +
+              "1\r\n",
+          std::string("1\r\n1\r\n"), Record("1", "1", "1", "1", "1") + std::string(2 << 20, '7')}) {
+        std::string twiceGood = good;
+        twiceGood += good;
+        const auto both = Diff(bytes, twiceGood + bytes);
+        ASSERT_TRUE(std::holds_alternative<DiffFaults>(both));
+        const CheckReport check = CheckOf(bytes);
+        const auto lines = [](const std::vector<Finding>& findings, std::size_t shift) {
+            std::vector<std::pair<std::size_t, std::string>> seen;
+            seen.reserve(findings.size());
+            for (const Finding& finding : findings) {
+                seen.emplace_back(finding.line - (finding.line > 0 ? shift : 0),
+                                  FindingText(finding.what, Language::English));
+            }
+            return seen;
+        };
+        EXPECT_EQ(lines(std::get<DiffFaults>(both).oldFile, 0), lines(check.faults, 0));
+        EXPECT_EQ(lines(std::get<DiffFaults>(both).newFile, 22), lines(check.faults, 0));
+    }
 }
 
 }  // namespace

@@ -431,20 +431,20 @@ TEST(LineEndSearchTest, OneMarkForTheFirstAndOneForTheLastByteOfEachLineEnd) {
 TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
     EXPECT_EQ(DescribeScanError(ScanError{
                   .fault = ScanFault::NotANumber, .line = 15, .field = Field::BaseSalary}),
-              "في ملف البيانات awa، السطر 15: الراتب ليس رقما");
+              "في ملف البيانات \u2066awa\u2069، السطر 15: الراتب ليس رقما");
     EXPECT_EQ(DescribeScanError({.fault = ScanFault::IncompleteRecord,
                                  .line = 12,
                                  .field = Field::BaseSalary,
                                  .linesRead = 3}),
-              "في ملف البيانات awa، السطر 12: السجل الأخير ناقص، فيه 3 أسطر من 11");
+              "في ملف البيانات \u2066awa\u2069، السطر 12: السجل الأخير ناقص، فيه 3 أسطر من 11");
     EXPECT_EQ(DescribeScanError(
                   ScanError{.fault = ScanFault::LineTooLong, .line = 7, .field = Field::Increment}),
-              "في ملف البيانات awa، السطر 7: السطر أطول من 1048576 حرفا");
+              "في ملف البيانات \u2066awa\u2069، السطر 7: السطر أطول من 1048576 حرفا");
     EXPECT_EQ(DescribeScanError(ScanError{.fault = ScanFault::Missing}),
-              "ملف البيانات awa: لا ملف بهذا الاسم");
+              "ملف البيانات \u2066awa\u2069: لا ملف بهذا الاسم");
     EXPECT_EQ(DescribeScanError(
                   ScanError{.fault = ScanFault::NotANumber, .line = 3, .field = Field::Degree}),
-              "في ملف البيانات awa، السطر 3: الدرجة ليست رقما");
+              "في ملف البيانات \u2066awa\u2069، السطر 3: الدرجة ليست رقما");
 }
 
 }  // namespace

@@ -30,11 +30,8 @@ using testing::WriteBytes;
 class CutOff final : public ReplaceHook {
   public:
     CutOff(HistoryKeeper& keeper, int through) : m_keeper(keeper), m_through(through) {}
-    std::optional<RewriteRefusal> BeforeReplace(const fs::path& file,
-                                                const fs::path& staged) override {
-        if (auto refusal = m_keeper.BeforeReplace(file, staged)) return refusal;
-        if (m_through == 2) return RewriteRefusal{.fault = RewriteFault::CannotReplace};
-        return std::nullopt;
+    bool BeforeReplace(const fs::path& file, const fs::path& staged) override {
+        return m_keeper.BeforeReplace(file, staged) && m_through == 3;
     }
     void AfterReplace(bool) override {}
 
@@ -61,7 +58,10 @@ class ScaleHistoryTest : public ::testing::Test {
     std::optional<RewriteError> Change(const std::string& bytes, const std::string& command,
                                        HistoryLimits limits = {}) const {
         HistoryKeeper keeper(command, "amal", limits);
-        return Write(bytes, keeper);
+        const auto error = Write(bytes, keeper);
+        // The keeper tells why it refused, as the tool says it.
+        if (keeper.Refusal()) return RewriteError(*keeper.Refusal());
+        return error;
     }
     std::vector<std::uint64_t> Numbers() const {
         std::vector<std::uint64_t> numbers;

@@ -5,8 +5,10 @@
 #include <QPdfWriter>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 #include "ui/common/platform.h"
 
@@ -19,6 +21,10 @@ class RecordingPlatform final : public Platform {
         QString text;
         QString title;
         bool operator==(const Message&) const = default;
+        // How a failing comparison shows it.
+        friend char* toString(const Message& message) {
+            return QTest::toString(message.title + QStringLiteral(": ") + message.text);
+        }
     };
 
     explicit RecordingPlatform(QString programFolder = {}, QString exportFolder = {})
@@ -40,6 +46,19 @@ class RecordingPlatform final : public Platform {
         calls << QStringLiteral("clipboard");
     }
     void ActivateArabicKeyboardLayout() override { calls << QStringLiteral("keyboard"); }
+    // The save dialog gives the answers the test queued, in turn; one no test expected fails it.
+    QString AskSavePath(const SaveFileRequest& request) override {
+        calls << QStringLiteral("save dialog");
+        saveDialogs.append(request);
+        if (saveAnswers.isEmpty()) {
+            QTest::qFail("a save dialog was asked for that the test did not expect", __FILE__,
+                         __LINE__);
+            return {};
+        }
+        const std::optional<QString> answer = saveAnswers.takeFirst();
+        if (!answer) return {};
+        return answer->isEmpty() ? request.proposedPath : *answer;
+    }
     void EndProgram() override { calls << QStringLiteral("end"); }
     // Nothing reaches a printer: the pages are painted into a PDF kept in memory.
     PrintOutcome Print(const QString& title,
@@ -55,6 +74,13 @@ class RecordingPlatform final : public Platform {
 
     /// The messages shown so far, forgotten once taken.
     QList<Message> TakeMessages() { return std::exchange(messages, {}); }
+
+    // The answers of the save dialog: the proposed file saved as it stands, a cancel, or a
+    // path chosen.
+    static inline const std::optional<QString> kSaveProposed = QString();
+    static inline const std::optional<QString> kCancelSave = std::nullopt;
+    QList<std::optional<QString>> saveAnswers;
+    QList<SaveFileRequest> saveDialogs;
 
     QList<Message> messages;
     QList<QUrl> opened;

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QDir>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,24 +12,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "ui/common/focus_ring.h"
-
-#ifdef Q_OS_WIN
-// The known folders build on what the shell's header brings.
-// clang-format off
-#include <shlobj.h>
-#include <knownfolders.h>
-// clang-format on
-
-#include <vector>
-#endif
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace nuvaro {
 
@@ -43,73 +29,26 @@ void DesktopPlatform::ShowMessage(const QString& text, const QString& title) {
     box.exec();
 }
 
-QString DesktopPlatform::ProgramFolder() const {
-#ifdef Q_OS_WIN
-    // The folder of the program's own file, whatever folder it was started from.
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD size =
-            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (size == 0) return QCoreApplication::applicationDirPath();
-        if (size < name.size()) {
-            const QString file = QDir::fromNativeSeparators(
-                QString::fromWCharArray(name.data(), static_cast<qsizetype>(size)));
-            return file.left(file.lastIndexOf(u'/'));
-        }
-        name.resize(name.size() * 2);  // a long path: try again with room for it
-    }
-#else
-    return QCoreApplication::applicationDirPath();
-#endif
-}
-
-QString DesktopPlatform::ExportFolder() const {
-#ifdef Q_OS_WIN
-    // The shell's own Documents folder, wherever the account or its policy has moved it.
-    PWSTR path = nullptr;
-    QString folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &path))) {
-        folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
-    }
-    CoTaskMemFree(path);
-    return folder;
-#else
-#ifdef Q_OS_UNIX
-    // Without HOME, Qt would name "/Documents" at the root; the account's own home holds it.
-    if (qEnvironmentVariableIsEmpty("HOME")) {
-        const passwd* account = ::getpwuid(::getuid());
-        if (!account || !account->pw_dir || *account->pw_dir == '\0') return {};
-        return QDir(QString::fromLocal8Bit(account->pw_dir)).filePath(QStringLiteral("Documents"));
-    }
-#endif
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-#endif
-}
-
-void DesktopPlatform::OpenWithShell(const QUrl& target) {
-    // The answer is no proof that anything opened, and nothing is reported either way.
-#ifdef Q_OS_WIN
-    // The shell's default action: a file by its own path, an address or a mail link whole.
-    const QString what = target.isLocalFile() ? QDir::toNativeSeparators(target.toLocalFile())
-                                              : target.toString(QUrl::FullyEncoded);
-    ShellExecuteW(nullptr, nullptr, reinterpret_cast<const wchar_t*>(what.utf16()), nullptr,
-                  nullptr, SW_SHOWNORMAL);
-#else
-    QDesktopServices::openUrl(target);
-#endif
-}
-
 void DesktopPlatform::SetClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
 }
 
-void DesktopPlatform::ActivateArabicKeyboardLayout() {
-#ifdef Q_OS_WIN
-    LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE);  // Arabic (Saudi Arabia); the answer is ignored
-#endif
-    // Elsewhere a program cannot switch the layout: the user's layout stays.
+QString DesktopPlatform::AskSavePath(const SaveFileRequest& request) {
+    const WholeArabicCaptions captions;
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmReplace);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !UsesSystemFileDialog());
+    const QFileInfo proposed(request.proposedPath);
+    if (proposed.isAbsolute()) dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void DesktopPlatform::EndProgram() { QCoreApplication::exit(0); }
@@ -119,11 +58,7 @@ PrintOutcome DesktopPlatform::Print(const QString& title,
     if (QPrinterInfo::availablePrinterNames().isEmpty()) return PrintOutcome::NoPrinter;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
-    const WholeArabicCaptions captions;
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
+    if (!AskForPrinter(printer)) return PrintOutcome::Cancelled;
     if (!paintPages(printer) || printer.printerState() == QPrinter::Error) {
         return PrintOutcome::Failed;
     }
@@ -147,12 +82,23 @@ QString WithoutMnemonic(const QString& caption) {
     return whole;
 }
 
+// Room for the caption beside the icon that a desktop may give a dialog's button.
+void MakeRoomForCaption(QAbstractButton* button) {
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
+    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + icon +
+                       button->fontMetrics().averageCharWidth() * 4;
+    if (button->minimumWidth() < needed) button->setMinimumWidth(needed);
+}
+
 void MakeCaptionsWhole(QWidget& window) {
+    // Qt's Arabic "ألغِ" reads as a word cut short; the program's own buttons speak in nouns.
+    for (auto* buttons : window.findChildren<QDialogButtonBox*>()) {
+        QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+        if (cancel && cancel->text().isRightToLeft()) cancel->setText(QStringLiteral("إلغاء"));
+    }
     for (auto* button : window.findChildren<QAbstractButton*>()) {
         button->setText(WithoutMnemonic(button->text()));
-        const int needed = button->fontMetrics().horizontalAdvance(button->text()) +
-                           button->fontMetrics().averageCharWidth() * 4;
-        if (button->minimumWidth() < needed) button->setMinimumWidth(needed);
+        MakeRoomForCaption(button);
     }
     for (auto* label : window.findChildren<QLabel*>()) {
         label->setText(WithoutMnemonic(label->text()));
@@ -165,7 +111,43 @@ void MakeCaptionsWhole(QWidget& window) {
     }
 }
 
+// The button that shows the print dialog's options below the printer, and its caption with an
+// arrow pointing down while they are hidden, up while they show. Qt's ">>" points sideways,
+// mirrored right to left, while the options open below.
+QPushButton* OptionsButton(const QPrintDialog& dialog) {
+    for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) {
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (push && buttons->buttonRole(button) == QDialogButtonBox::ResetRole) return push;
+        }
+    }
+    return nullptr;
+}
+
+void PointOptionsArrow(const QPrintDialog& dialog, QPushButton* options) {
+    const auto* tabs = dialog.findChild<QTabWidget*>();
+    const bool shown = tabs && tabs->isVisibleTo(&dialog);
+    QString caption = WithoutMnemonic(options->text());
+    caption.remove(QRegularExpression(QStringLiteral("\\s*(>>|<<|▼|▲)\\s*$")));
+    options->setText(caption + (shown ? QStringLiteral(" ▲") : QStringLiteral(" ▼")));
+    MakeRoomForCaption(options);
+}
+
 }  // namespace
+
+bool AskForPrinter(QPrinter& printer) {
+    const WholeArabicCaptions captions;
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (QPushButton* options = OptionsButton(dialog)) {
+        PointOptionsArrow(dialog, options);
+        // After the dialog's own handler, which shows or hides the options and sets its text.
+        QObject::connect(options, &QPushButton::clicked, &dialog,
+                         [&dialog, options] { PointOptionsArrow(dialog, options); });
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
 
 WholeArabicCaptions::WholeArabicCaptions() {
     QCoreApplication::instance()->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ui/common/focus_ring.h"
+#include "ui/common/option_marks.h"
 
 namespace nuvaro {
 
@@ -69,6 +70,7 @@ inline void SetUpWindow(QWidget* window, Qt::WindowFlags flags, int leftTwips, i
     window->setFixedSize(window->size());
     window->move(Pixels(leftTwips), Pixels(topTwips));
     FixTextOnFixedBackgrounds(window);
+    DrawOptionMarksLikeCaptions(window);
     new FocusRing(window);
 }
 

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QListView>
 #include <QTimer>
+#include <algorithm>
 
 #include "calc/calculation_sheet.h"
 #include "calc/numbers.h"
@@ -28,9 +30,8 @@
 #include "ui/common/widget_look.h"
 #include "ui/common/window_navigator.h"
 #include "ui/main/scale_list_export.h"
+#include "ui_form1.h"
 #include "ui_form1_details.h"
-#include "ui_form1_hidden.h"
-#include "ui_form1_start.h"
 
 namespace nuvaro {
 namespace {
@@ -50,6 +51,12 @@ constexpr int kListColumnDistance = 72;
 constexpr int kLeftTwips = 645;
 constexpr int kTopTwips = 840;
 
+// The staff of a level, as the export's name and the list's title name them: "معلمي المستوى
+// الأول".
+QString LevelStaff(const QString& job, const QString& levelCaption, const QString& level) {
+    return job + QStringLiteral("ي ") + levelCaption + QStringLiteral(" ") + level;
+}
+
 QString MissingDataMessage() {
     return QStringLiteral("البرنامج لم يجد البيانات ") + QStringLiteral("\r\n") +
            QStringLiteral("\r\n") + QString(6, u' ') + settings::ContactMailAddress() +
@@ -58,12 +65,14 @@ QString MissingDataMessage() {
 
 }  // namespace
 
-// Value-initialised: a control hidden at start is null until it is built.
-struct Form1::Widgets : Ui::Form1, Ui::Form1Details, Ui::Form1Hidden {};
+struct Form1::DetailsPanel : Ui::Form1Details {
+    DocumentActions list{};
+    DocumentActions statement{};
+};
 
 Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigator, QWidget* parent)
     : QWidget(parent),
-      m_ui(std::make_unique<Widgets>()),
+      m_ui(std::make_unique<Ui::Form1>()),
       m_platform(platform),
       m_program(program),
       m_navigator(navigator),
@@ -71,7 +80,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
       m_degreeModel(new LevelModel(Field::Degree, this)),
       m_salaryModel(new LevelModel(Field::BaseSalary, this)),
       m_netModel(new LevelModel(Field::NetSalary, this)) {
-    m_ui->Ui::Form1::setupUi(this);
+    m_ui->setupUi(this);
     SetUpWindow(this,
                 Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -88,50 +97,9 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     m_ui->Image1->setPixmap(ArrowPicture());
     m_ui->Image2->setPixmap(ArrowPicture());
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
-    new LinkGroup(
-        m_ui->Frame5,
-        {.normal = colours::kDarkBlue, .hover = colours::kMagenta, .underlineOnHover = true},
-        {m_ui->Label37, m_ui->Label38, m_ui->Label39});
-    ConnectHandlers();
-    NameControlsAfterCaptions();
-    PressButtonsOnEnter(this);
-    MakeOneTabStop({m_ui->Option3, m_ui->Option4});
-    MakeOneTabStop({m_ui->Option1, m_ui->Option2, m_ui->Option5});
-    m_ui->Combo3->setFocus();
-}
-
-void Form1::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    // The details frame and the search pick lists are hidden at start: they are built once the
-    // window has shown itself.
-    if (!m_ui->Text1) QTimer::singleShot(0, this, &Form1::BuildDetails);
-}
-
-void Form1::BuildDetails() {
-    if (m_ui->Text1) return;
-    m_ui->Ui::Form1Details::setupUi(m_ui->Frame2);
-    m_ui->Ui::Form1Hidden::setupUi(this);
-    // The window's own hidden controls take their places among its controls.
-    const std::pair<QWidget*, QWidget*> below[] = {
-        {m_ui->Text14, m_ui->Frame3}, {m_ui->Combo5, m_ui->Frame1},   {m_ui->Combo4, m_ui->Frame1},
-        {m_ui->Combo2, m_ui->Frame1}, {m_ui->Command2, m_ui->Frame4}, {m_ui->Text6, m_ui->Frame4}};
-    for (const auto& [control, next] : below) {
-        control->stackUnder(next);
-        FixTextOnFixedBackgrounds(control);
-    }
-    // Text6 and Text14 lie behind Frame5 and Command2 below the window: never seen, so hidden,
-    // they take no focus, no typing and no place among the controls a screen reader lists,
-    // while they go on holding their texts.
-    for (QWidget* unseen : {static_cast<QWidget*>(m_ui->Text6), static_cast<QWidget*>(m_ui->Text14),
-                            static_cast<QWidget*>(m_ui->Command2)}) {
-        unseen->hide();
-    }
-    m_ui->Command2->setAutoDefault(true);  // as PressButtonsOnEnter made the others
-    connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::FillList);
-    FixTextOnFixedBackgrounds(m_ui->Frame2);
-    FitAutoSizeLabels(m_ui->Frame2);
     // The pick lists read the level's rows as the list does; a combo box would otherwise
-    // measure every item to size itself, and its drop-down list lay out every row.
+    // measure every item to size itself, and its drop-down list lay out every row. Pick-only,
+    // they have no completer to hand the model on to.
     for (const auto& [combo, model] :
          {std::pair{m_ui->Combo2, m_degreeModel}, std::pair{m_ui->Combo4, m_salaryModel},
           std::pair{m_ui->Combo5, m_netModel}}) {
@@ -141,19 +109,64 @@ void Form1::BuildDetails() {
         combo->setEditText(prompt);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
+        AlignNumbersRight(combo);
     }
-    QList<QComboBox*> numbers = m_ui->Frame2->findChildren<QComboBox*>();
-    numbers << m_ui->Combo2 << m_ui->Combo4 << m_ui->Combo5;
-    for (QComboBox* combo : numbers) {
+    // Text6 and Text14 lie behind Frame5 and Command2 below the window: never seen, so hidden,
+    // they take no focus, no typing and no place among the controls a screen reader lists,
+    // while they go on holding their texts.
+    for (QWidget* unseen : {static_cast<QWidget*>(m_ui->Text6), static_cast<QWidget*>(m_ui->Text14),
+                            static_cast<QWidget*>(m_ui->Command2)}) {
+        unseen->hide();
+    }
+    new LinkGroup(
+        m_ui->Frame5,
+        {.normal = colours::kDarkBlue, .hover = colours::kMagenta, .underlineOnHover = true},
+        {m_ui->Label37, m_ui->Label38, m_ui->Label39});
+    ConnectHandlers();
+    NameWindowControlsAfterCaptions();
+    PressButtonsOnEnter(this);
+    MakeOneTabStop({m_ui->Option3, m_ui->Option4});
+    MakeOneTabStop({m_ui->Option1, m_ui->Option2, m_ui->Option5});
+    m_ui->Combo3->setFocus();
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The details frame is hidden at start: its panel is built once the window has shown
+    // itself, unless a handler has asked for it before.
+    if (!m_details) QTimer::singleShot(0, this, [this] { Details(); });
+}
+
+Form1::DetailsPanel& Form1::Details() {
+    if (!m_details) {
+        m_details = std::make_unique<DetailsPanel>();
+        BuildDetails(*m_details);
+    }
+    return *m_details;
+}
+
+const Form1::DetailsPanel& Form1::Details() const {
+    // A reader builds the panel as a handler does: what it reads is there from the start.
+    return const_cast<Form1*>(this)->Details();
+}
+
+void Form1::BuildDetails(DetailsPanel& details) {
+    details.setupUi(m_ui->Frame2);
+    // Built into a frame already on show, the controls show with it.
+    if (m_ui->Frame2->isVisible()) {
+        for (QWidget* control : m_ui->Frame2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->testAttribute(Qt::WA_WState_ExplicitShowHide)) control->show();
+        }
+    }
+    FixTextOnFixedBackgrounds(m_ui->Frame2);
+    FitAutoSizeLabels(m_ui->Frame2);
+    for (QComboBox* combo : m_ui->Frame2->findChildren<QComboBox*>()) {
         MakePickOnly(combo);
         AlignNumbersRight(combo);
     }
-    connect(m_ui->Combo2, &QComboBox::activated, this, [this] { LookUp(SearchKey::Degree); });
-    connect(m_ui->Combo4, &QComboBox::activated, this, [this] { LookUp(SearchKey::BaseSalary); });
-    connect(m_ui->Combo5, &QComboBox::activated, this, [this] { LookUp(SearchKey::NetSalary); });
-    connect(m_ui->Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
-    connect(m_ui->Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
-    connect(m_ui->Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
+    connect(details.Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
+    connect(details.Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
+    connect(details.Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
     SetUpPrinting();
     // A clerk pastes the caption of the row and the result sentence into letters; while a row
     // is on show, the statement's lines are reached by keyboard too, for their menu and copy.
@@ -161,7 +174,7 @@ void Form1::BuildDetails() {
         CopyOnCtrlC(statement, [this](const QString& text) { m_platform.SetClipboardText(text); });
     }
     OfferStatementToKeyboard();
-    connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::OfferStatementToKeyboard);
+    connect(details.Text1, &QLineEdit::textChanged, this, &Form1::OfferStatementToKeyboard);
     NameControlsAfterCaptions();
     SetTabOrder();
 }
@@ -170,21 +183,22 @@ void Form1::SetTabOrder() {
     // Reading order, right to left and top to bottom, in the order of work: job, level, the
     // views, the search types, the pick list on show, the years, the statement, the list with
     // its file name and write button, and the links; last the boxes that only show values.
-    SetTabChain({m_ui->Combo3,  m_ui->Combo1,  m_ui->Option3, m_ui->Option4,  m_ui->Option1,
-                 m_ui->Option2, m_ui->Option5, m_ui->Combo2,  m_ui->Combo4,   m_ui->Combo5,
-                 m_ui->Combo8,  m_ui->Combo7,  m_ui->Combo6,  m_ui->Label17,  m_ui->Label28,
-                 m_ui->Label29, m_ui->List1,   m_ui->Text7,   m_ui->Command3, m_ui->Label38,
-                 m_ui->Label39, m_ui->Label37, m_ui->Text1,   m_ui->Text2,    m_ui->Text3,
-                 m_ui->Text9,   m_ui->Text4,   m_ui->Text5,   m_ui->Text12,   m_ui->Text13,
-                 m_ui->Text11,  m_ui->Text10,  m_ui->Text8});
+    const DetailsPanel& details = Details();
+    SetTabChain({m_ui->Combo3,    m_ui->Combo1,   m_ui->Option3,  m_ui->Option4,   m_ui->Option1,
+                 m_ui->Option2,   m_ui->Option5,  m_ui->Combo2,   m_ui->Combo4,    m_ui->Combo5,
+                 details.Combo8,  details.Combo7, details.Combo6, details.Label17, details.Label28,
+                 details.Label29, m_ui->List1,    m_ui->Text7,    m_ui->Command3,  m_ui->Label38,
+                 m_ui->Label39,   m_ui->Label37,  details.Text1,  details.Text2,   details.Text3,
+                 details.Text9,   details.Text4,  details.Text5,  details.Text12,  details.Text13,
+                 details.Text11,  details.Text10, details.Text8});
 }
 
 std::array<QLabel*, 3> Form1::StatementLines() const {
-    return {m_ui->Label17, m_ui->Label28, m_ui->Label29};
+    return {Details().Label17, Details().Label28, Details().Label29};
 }
 
 void Form1::OfferStatementToKeyboard() {
-    const bool rowOnShow = !m_ui->Text1->text().isEmpty();
+    const bool rowOnShow = !Details().Text1->text().isEmpty();
     for (QLabel* line : StatementLines()) {
         OfferToKeyboard(line, rowOnShow && !line->text().isEmpty());
     }
@@ -210,6 +224,10 @@ void Form1::ConnectHandlers() {
     connect(m_ui->Option4, &QRadioButton::toggled, this, [this](bool on) {
         if (on) ShowDetailsView();
     });
+    connect(m_ui->Combo2, &QComboBox::activated, this, [this] { LookUp(SearchKey::Degree); });
+    connect(m_ui->Combo4, &QComboBox::activated, this, [this] { LookUp(SearchKey::BaseSalary); });
+    connect(m_ui->Combo5, &QComboBox::activated, this, [this] { LookUp(SearchKey::NetSalary); });
+    connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::FillList);
     connect(m_ui->Command3, &QPushButton::clicked, this, &Form1::WriteListToFile);
     connect(m_ui->Command5, &QPushButton::clicked, this, &Form1::CopyList);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form1::RewriteShownRecord);
@@ -225,20 +243,29 @@ void Form1::ConnectHandlers() {
 }
 
 void Form1::NameControlsAfterCaptions() {
+    NameWindowControlsAfterCaptions();
+    const DetailsPanel& details = Details();
     const std::pair<QWidget*, QLabel*> captions[] = {
-        {m_ui->Combo3, m_ui->Label13}, {m_ui->Combo1, m_ui->Label6},  {m_ui->Text1, m_ui->Label12},
-        {m_ui->Text2, m_ui->Label11},  {m_ui->Text3, m_ui->Label10},  {m_ui->Text9, m_ui->Label20},
-        {m_ui->Text4, m_ui->Label9},   {m_ui->Text5, m_ui->Label8},   {m_ui->Text12, m_ui->Label34},
-        {m_ui->Text13, m_ui->Label35}, {m_ui->Combo8, m_ui->Label27}, {m_ui->Combo7, m_ui->Label23},
-        {m_ui->Combo6, m_ui->Label18}, {m_ui->Text11, m_ui->Label26}, {m_ui->Text10, m_ui->Label24},
-        {m_ui->Text8, m_ui->Label19},  {m_ui->List1, m_ui->Label14},
+        {details.Text1, details.Label12},  {details.Text2, details.Label11},
+        {details.Text3, details.Label10},  {details.Text9, details.Label20},
+        {details.Text4, details.Label9},   {details.Text5, details.Label8},
+        {details.Text12, details.Label34}, {details.Text13, details.Label35},
+        {details.Combo8, details.Label27}, {details.Combo7, details.Label23},
+        {details.Combo6, details.Label18}, {details.Text11, details.Label26},
+        {details.Text10, details.Label24}, {details.Text8, details.Label19},
     };
-    for (const auto& [control, caption] : captions) {
-        if (control) NameAfterCaption(control, caption);  // the details' once they are built
+    for (const auto& [control, caption] : captions) NameAfterCaption(control, caption);
+}
+
+void Form1::NameWindowControlsAfterCaptions() {
+    for (const auto& [control, caption] :
+         {std::pair<QWidget*, QLabel*>{m_ui->Combo3, m_ui->Label13},
+          {m_ui->Combo1, m_ui->Label6},
+          {m_ui->List1, m_ui->Label14}}) {
+        NameAfterCaption(control, caption);
     }
     // Label7 names the three pick lists, and labels the one of the chosen search type, the one
     // the details view shows.
-    if (!m_ui->Combo2) return;
     for (QWidget* pickList : {m_ui->Combo2, m_ui->Combo4, m_ui->Combo5}) {
         NameAfter(pickList, m_ui->Label7);
     }
@@ -289,18 +316,17 @@ void Form1::ClearDetailBoxes() {
 }
 
 void Form1::PickJob() {
-    BuildDetails();
-    m_ui->Text8->setEnabled(false);
-    m_ui->Combo6->setEnabled(false);
+    Details().Text8->setEnabled(false);
+    Details().Combo6->setEnabled(false);
     ShowLevel(nullptr);
     m_ui->Combo2->setEditText(kDegreePrompt);
     m_ui->Combo4->setEditText(kSalaryPrompt);
     m_ui->Combo5->setEditText(kNetPrompt);
     ClearDetailBoxes();
-    ReplaceItemsKeepingText(m_ui->Combo8,
+    ReplaceItemsKeepingText(Details().Combo8,
                             NumberItems(kLiquidationYears.first, kLiquidationYears.last));
-    ReplaceItemsKeepingText(m_ui->Combo7, NumberItems(kPensionYears.first, kPensionYears.last));
-    ReplaceItemsKeepingText(m_ui->Combo6, NumberItems(kAwardYears.first, kAwardYears.last));
+    ReplaceItemsKeepingText(Details().Combo7, NumberItems(kPensionYears.first, kPensionYears.last));
+    ReplaceItemsKeepingText(Details().Combo6, NumberItems(kAwardYears.first, kAwardYears.last));
     m_ui->Text7->setEnabled(false);
     m_ui->Command3->setEnabled(false);
     m_ui->Command5->setEnabled(false);
@@ -311,14 +337,14 @@ void Form1::PickJob() {
         m_ui->Label6->setText(ToQString(job->levelCaption));
         FitToText(m_ui->Label6);
         if (job == &TeacherJob()) {
-            m_ui->Text8->setEnabled(true);
-            m_ui->Combo6->setEnabled(true);
+            Details().Text8->setEnabled(true);
+            Details().Combo6->setEnabled(true);
         }
         m_ui->Combo1->setEditText(ToQString(job->levelPrompt));
         m_selection.SelectedJob = job->code;
     }
     m_ui->Label14->setText(m_ui->Combo1->currentText());
-    m_ui->Label17->setText(m_ui->Combo1->currentText());
+    Details().Label17->setText(m_ui->Combo1->currentText());
     NameControlsAfterCaptions();
     m_ui->Image1->move(m_ui->Image1->x(), kRowOfLevelList);
     m_ui->Image1->show();
@@ -326,7 +352,6 @@ void Form1::PickJob() {
 }
 
 void Form1::PickLevel() {
-    BuildDetails();
     ClearDetailBoxes();
     m_ui->Text7->setEnabled(true);
     m_ui->Command3->setEnabled(true);
@@ -337,17 +362,16 @@ void Form1::PickLevel() {
     }
     m_ui->Image1->hide();
     m_ui->Image2->show();
-    const QString level = m_ui->Combo3->currentText() + QStringLiteral("ي ") +
-                          m_ui->Label6->text() + QStringLiteral(" ") + m_ui->Combo1->currentText();
+    const QString level =
+        LevelStaff(m_ui->Combo3->currentText(), m_ui->Label6->text(), m_ui->Combo1->currentText());
     m_ui->Text7->setText(level);
     m_ui->Label14->setText(QStringLiteral("هذا هو سلم رواتب ") + level);
-    m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
+    Details().Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
     NameControlsAfterCaptions();
     LoadDegreeLists();
 }
 
 void Form1::ChooseSearchType(SearchKey key) {
-    BuildDetails();
     struct Captions {
         const char* salaryBox;
         const char* netBox;
@@ -358,18 +382,17 @@ void Form1::ChooseSearchType(SearchKey key) {
                                         {"الدرجة", "أصل الراتب", "الصافي"}};
     const Captions& chosen = captions[static_cast<int>(key)];
     ClearDetailBoxes();
-    m_ui->Label12->setText(QString::fromUtf8(chosen.salaryBox));
-    m_ui->Label8->setText(QString::fromUtf8(chosen.netBox));
+    Details().Label12->setText(QString::fromUtf8(chosen.salaryBox));
+    Details().Label8->setText(QString::fromUtf8(chosen.netBox));
     m_ui->Label7->setText(QString::fromUtf8(chosen.key));
     FitToText(m_ui->Label7);
     ShowPickListOf(key);
     if (m_ui->Image2->isVisibleTo(this)) {
-        m_ui->Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
+        Details().Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
     }
 }
 
 void Form1::ShowListView() {
-    BuildDetails();
     m_ui->Frame3->show();
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{m_ui->Frame2, m_ui->Frame1, m_ui->Image2, m_ui->Combo2,
@@ -379,7 +402,6 @@ void Form1::ShowListView() {
 }
 
 void Form1::ShowDetailsView() {
-    BuildDetails();
     m_ui->Frame2->show();
     m_ui->Frame3->hide();
     m_ui->Frame1->show();
@@ -448,7 +470,6 @@ void Form1::LoadDegreeLists() {
 void Form1::FillList() { m_listModel->SetRows(m_level); }
 
 void Form1::LookUp(SearchKey key) {
-    BuildDetails();
     const auto scaleFile = ScaleFilePath(ToPath(m_platform.ProgramFolder()));
     const auto job = m_selection.SelectedJob;
     const auto level = m_selection.SelectedLevel;
@@ -479,14 +500,15 @@ void Form1::LookUp(SearchKey key) {
 }
 
 std::array<std::pair<QLineEdit*, Field>, kChangeableFields.size()> Form1::DetailBoxes() const {
-    return {{{m_ui->Text1, Field::BaseSalary},
-             {m_ui->Text2, Field::TransportAllowance},
-             {m_ui->Text3, Field::GrossTotal},
-             {m_ui->Text9, Field::Increment},
-             {m_ui->Text4, Field::RetirementDeduction},
-             {m_ui->Text5, Field::NetSalary},
-             {m_ui->Text12, Field::InternalMandate},
-             {m_ui->Text13, Field::ExternalMandate}}};
+    const DetailsPanel& details = Details();
+    return {{{details.Text1, Field::BaseSalary},
+             {details.Text2, Field::TransportAllowance},
+             {details.Text3, Field::GrossTotal},
+             {details.Text9, Field::Increment},
+             {details.Text4, Field::RetirementDeduction},
+             {details.Text5, Field::NetSalary},
+             {details.Text12, Field::InternalMandate},
+             {details.Text13, Field::ExternalMandate}}};
 }
 
 void Form1::FillDetailBoxes(const ScaleRecord& record, SearchKey key) {
@@ -502,10 +524,10 @@ void Form1::FillDetailBoxes(const ScaleRecord& record, SearchKey key) {
 }
 
 void Form1::ShowSelectionCaption() {
-    m_ui->Label17->setText(QStringLiteral("هذا راتب شهري لـ") + m_ui->Combo3->currentText() +
-                           QStringLiteral(" بـ") + m_ui->Label6->text() + QStringLiteral(" ") +
-                           m_ui->Combo1->currentText() + QStringLiteral(" الدرجة ") +
-                           m_ui->Text6->text());
+    Details().Label17->setText(QStringLiteral("هذا راتب شهري لـ") + m_ui->Combo3->currentText() +
+                               QStringLiteral(" بـ") + m_ui->Label6->text() + QStringLiteral(" ") +
+                               m_ui->Combo1->currentText() + QStringLiteral(" الدرجة ") +
+                               m_ui->Text6->text());
 }
 
 void Form1::ShowScanError(const ScanError& error) {
@@ -515,19 +537,19 @@ void Form1::ShowScanError(const ScanError& error) {
 // ---- Calculators ----
 
 bool Form1::RowOnShow(const QString& refusal) {
-    m_ui->Label29->setText(ToQString(CalculatorPrompt(ToUtf8(m_ui->Label6->text()))));
+    Details().Label29->setText(ToQString(CalculatorPrompt(ToUtf8(m_ui->Label6->text()))));
     m_calculation.reset();
     OfferStatementToKeyboard();
-    if (!m_ui->Text1->text().isEmpty()) return true;
-    m_platform.ShowMessage(refusal.isEmpty() ? m_ui->Label29->text() : refusal, kSorry);
+    if (!Details().Text1->text().isEmpty()) return true;
+    m_platform.ShowMessage(refusal.isEmpty() ? Details().Label29->text() : refusal, kSorry);
     return false;
 }
 
 void Form1::ShowResult(const QString& heading, const QColor& colour, const QString& sentence) {
-    m_ui->Label28->setText(heading);
-    SetColour(m_ui->Label28, QPalette::Window, colour);
-    SetColour(m_ui->Label29, QPalette::WindowText, colour);
-    m_ui->Label29->setText(sentence);
+    Details().Label28->setText(heading);
+    SetColour(Details().Label28, QPalette::Window, colour);
+    SetColour(Details().Label29, QPalette::WindowText, colour);
+    Details().Label29->setText(sentence);
     OfferStatementToKeyboard();
 }
 
@@ -560,37 +582,37 @@ void Form1::CalculateAward() {
         return m_platform.ShowMessage(teacherLevelPrompt, ApplicationTitle());
     }
     if (!RowOnShow(QStringLiteral(" اختر الدرجة  "))) return;
-    const QString yearsText = m_ui->Combo6->currentText();
+    const QString yearsText = Details().Combo6->currentText();
     const int years = yearsText.toInt();
-    m_ui->Text8->setText(ToQString(AmountText(ServiceAward(years))));
+    Details().Text8->setText(ToQString(AmountText(ServiceAward(years))));
     RememberCalculation(ServiceBenefit::Award, 0, years);
     ShowResult(
         QStringLiteral("نهاية الخدمة"), colours::kTeal,
-        ToQString(AwardSentence(ToUtf8(m_ui->Text8->text()), ToUtf8(m_ui->Combo3->currentText()),
-                                ToUtf8(yearsText), years)));
+        ToQString(AwardSentence(ToUtf8(Details().Text8->text()),
+                                ToUtf8(m_ui->Combo3->currentText()), ToUtf8(yearsText), years)));
 }
 
 void Form1::CalculatePension() {
     if (!RowOnShow(QString())) return;
-    const QString yearsText = m_ui->Combo7->currentText();
+    const QString yearsText = Details().Combo7->currentText();
     const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
-    if (!ShowAmount(m_ui->Text10, RetirementPension(salary, yearsText.toInt()))) return;
+    if (!ShowAmount(Details().Text10, RetirementPension(salary, yearsText.toInt()))) return;
     RememberCalculation(ServiceBenefit::Pension, salary, yearsText.toInt());
-    ShowResult(
-        QStringLiteral("التقاعد"), colours::kMagenta,
-        ToQString(PensionSentence(ToUtf8(m_ui->Text10->text()), ToUtf8(m_ui->Combo3->currentText()),
-                                  ToUtf8(yearsText), ToUtf8(m_ui->Text14->text()))));
+    ShowResult(QStringLiteral("التقاعد"), colours::kMagenta,
+               ToQString(PensionSentence(ToUtf8(Details().Text10->text()),
+                                         ToUtf8(m_ui->Combo3->currentText()), ToUtf8(yearsText),
+                                         ToUtf8(m_ui->Text14->text()))));
 }
 
 void Form1::CalculateLiquidation() {
     if (!RowOnShow(QString())) return;
-    const QString yearsText = m_ui->Combo8->currentText();
+    const QString yearsText = Details().Combo8->currentText();
     const int years = yearsText.toInt();
     const double salary = LeadingNumber(ToUtf8(m_ui->Text14->text()));
-    if (!ShowAmount(m_ui->Text11, LiquidationAmount(salary, years))) return;
+    if (!ShowAmount(Details().Text11, LiquidationAmount(salary, years))) return;
     RememberCalculation(ServiceBenefit::Liquidation, salary, years);
     ShowResult(QStringLiteral("التصفية"), colours::kDarkBlue,
-               ToQString(LiquidationSentence(ToUtf8(m_ui->Text11->text()),
+               ToQString(LiquidationSentence(ToUtf8(Details().Text11->text()),
                                              ToUtf8(m_ui->Combo3->currentText()), ToUtf8(yearsText),
                                              years, ToUtf8(m_ui->Text14->text()))));
 }
@@ -618,11 +640,11 @@ QString Form1::ListExportText(ExportVariant variant) const {
         ExportText(ToUtf8(m_ui->Label14->text()), captions, m_level ? *m_level : kNoRows, variant));
 }
 
-std::optional<QString> Form1::ExportPath(const QString& name, const QString& extension) {
+bool Form1::ExportNameWillDo(const QString& name) {
     // "اكتب سم الملف", without the alif, is the box's stored prompt as it has always been.
     if (name.isEmpty() || name == QStringLiteral("اكتب سم الملف")) {
         m_platform.ShowMessage(QStringLiteral("اكتب اسم للملف"), kSorry);
-        return std::nullopt;
+        return false;
     }
     // The typed name must not lead the file out of the export folder, nor fail on Windows.
     if (!IsPlainFileName(ToUtf8(name))) {
@@ -630,23 +652,25 @@ std::optional<QString> Form1::ExportPath(const QString& name, const QString& ext
             QStringLiteral("لا يصلح هذا اسما للملف: اكتب اسما بلا / \\ : * ? \" < > | وليس اسم "
                            "جهاز مثل CON أو NUL"),
             kSorry);
-        return std::nullopt;
+        return false;
     }
-    return ExportFolderFile(m_platform, name + extension);
+    return true;
 }
 
 void Form1::WriteListToFile() {
     const QString name = m_ui->Text7->text();
-    const auto path = ExportPath(name, QStringLiteral(".txt"));
+    if (!ExportNameWillDo(name)) return;
+    const auto path = ExportFolderFile(m_platform, name + QStringLiteral(".txt"));
     if (!path || !SaveExportFile(m_platform, *path,
                                  ExportFileBytes(ListExportText(ExportVariant::File) +
                                                  QStringLiteral("\r\n")))) {
         return;
     }
-    // The file is whole under its name before anything says so. The established confirmation
-    // names drive C, wherever the documents folder lies.
+    // The file is whole under its name before anything says so; the established confirmation
+    // says drive C only where the file lies at its root.
     m_platform.ShowMessage(
-        QStringLiteral("تم الكتابة إلى ملف باسم ") + name + QStringLiteral(" على محرك السي"),
+        QStringLiteral("تم الكتابة إلى ملف باسم ") + LeftToRightIsolate(name) +
+            FolderPhrase(QFileInfo(*path).absolutePath(), m_platform.ExportFolder()),
         ApplicationTitle());
     m_platform.OpenWithShell(QUrl::fromLocalFile(*path));
 }
@@ -659,15 +683,15 @@ bool Form1::PaintList(QPagedPaintDevice& device) const {
 }
 
 bool Form1::PaintShownStatement(QPagedPaintDevice& device) const {
-    StatementPage statement{.heading = m_ui->Label17->text(),
+    StatementPage statement{.heading = Details().Label17->text(),
                             .details = {},
-                            .resultHeading = m_ui->Label28->text(),
-                            .resultSentence = m_ui->Label29->text()};
+                            .resultHeading = Details().Label28->text(),
+                            .resultSentence = Details().Label29->text()};
     // The searches by salary show the degree in the first box, which is no amount.
     const bool degreeFirst = ChosenSearchKey() != SearchKey::Degree;
     for (const auto& [box, field] : DetailBoxes()) {
         const bool mandate = field == Field::InternalMandate || field == Field::ExternalMandate;
-        const bool amount = !(degreeFirst && box == m_ui->Text1);
+        const bool amount = !(degreeFirst && box == Details().Text1);
         statement.details.append(
             {{box->accessibleName(), mandate ? m_ui->Label31->text() : QString()},
              box->text(),
@@ -676,14 +700,11 @@ bool Form1::PaintShownStatement(QPagedPaintDevice& device) const {
     statement.calculation = CalculationSheet();
     if (m_calculation) {
         // A path and a date read left to right inside the Arabic sentence.
-        const auto leftToRight = [](const QString& text) {
-            return QChar(0x2066) + text + QChar(0x2069);
-        };
-        statement.source =
-            QStringLiteral("مصدر الأرقام: ملف البيانات ") +
-            leftToRight(QDir::toNativeSeparators(m_calculation->scaleFile)) +
-            QStringLiteral("، آخر تعديل له ") +
-            leftToRight(m_calculation->scaleModified.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        statement.source = QStringLiteral("مصدر الأرقام: ملف البيانات ") +
+                           LeftToRightIsolate(QDir::toNativeSeparators(m_calculation->scaleFile)) +
+                           QStringLiteral("، آخر تعديل له ") +
+                           LeftToRightIsolate(m_calculation->scaleModified.toString(
+                               QStringLiteral("yyyy-MM-dd hh:mm")));
     }
     return PaintStatement(device, statement, ProgramFooter());
 }
@@ -713,9 +734,7 @@ QList<StatementDetail> Form1::CalculationSheet() const {
 }
 
 void Form1::SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const) {
-    const auto path = ExportPath(name, QStringLiteral(".pdf"));
-    if (!path) return;
-    SavePdfDocument(m_platform, *path, name,
+    SavePdfDocument(m_platform, name,
                     [this, paint](QPagedPaintDevice& device) { return (this->*paint)(device); });
 }
 
@@ -725,38 +744,57 @@ void Form1::Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&)
 }
 
 QString Form1::StatementName() const {
-    return m_ui->Text7->text() + QStringLiteral(" الدرجة ") + m_ui->Text6->text();
+    const QString degree = QStringLiteral(" الدرجة ");
+    if (!m_calculation) return m_ui->Text7->text() + degree + m_ui->Text6->text();
+    // Each calculation names its statement, so that one saved never meets another.
+    const ShownCalculation& shown = *m_calculation;
+    QString kind;
+    switch (shown.benefit) {
+        case ServiceBenefit::Pension:
+            kind = QStringLiteral("معاش ");
+            break;
+        case ServiceBenefit::Award:
+            kind = QStringLiteral("مكافأة نهاية الخدمة ");
+            break;
+        case ServiceBenefit::Liquidation:
+            kind = QStringLiteral("تصفية ");
+            break;
+    }
+    return kind + LevelStaff(shown.job, shown.levelCaption, shown.level) + degree + shown.degree +
+           YearsInName(static_cast<std::size_t>(std::max(shown.years, 0)));
 }
 
 void Form1::SetUpPrinting() {
     const auto list = MakeDocumentActions(
         this, "PrintList", "SaveListPdf",
         [this] { Print(m_ui->Label14->text(), &Form1::PaintList); },
-        [this] { SavePdf(m_ui->Text7->text(), &Form1::PaintList); });
+        [this] {
+            if (ExportNameWillDo(m_ui->Text7->text()))
+                SavePdf(m_ui->Text7->text(), &Form1::PaintList);
+        });
     const auto statement = MakeDocumentActions(
         this, "PrintStatement", "SaveStatementPdf",
-        [this] { Print(m_ui->Label17->text(), &Form1::PaintShownStatement); },
+        [this] { Print(Details().Label17->text(), &Form1::PaintShownStatement); },
         [this] { SavePdf(StatementName(), &Form1::PaintShownStatement); });
-    m_printList = list.print;
-    m_saveListPdf = list.savePdf;
-    m_printStatement = statement.print;
-    m_saveStatementPdf = statement.savePdf;
+    Details().list = list;
+    Details().statement = statement;
     EnablePrinting();
-    connect(m_ui->Text1, &QLineEdit::textChanged, this, &Form1::EnablePrinting);
+    connect(Details().Text1, &QLineEdit::textChanged, this, &Form1::EnablePrinting);
     const auto enable = [this] { EnablePrinting(); };
-    OfferContextMenu(m_ui->List1, {m_printList, m_saveListPdf}, enable);
+    OfferContextMenu(m_ui->List1, {list.print, list.savePdf}, enable);
     for (QLabel* line : StatementLines()) {
-        OfferContextMenu(line, {m_printStatement, m_saveStatementPdf}, enable);
+        OfferContextMenu(line, {statement.print, statement.savePdf}, enable);
     }
 }
 
 void Form1::EnablePrinting() {
     // The list is printed while a level is chosen, as it is exported; a statement while a row
     // is on show.
-    m_printList->setEnabled(m_ui->Command3->isEnabled());
-    m_saveListPdf->setEnabled(m_ui->Command3->isEnabled());
-    m_printStatement->setEnabled(!m_ui->Text1->text().isEmpty());
-    m_saveStatementPdf->setEnabled(!m_ui->Text1->text().isEmpty());
+    const DetailsPanel& details = Details();
+    details.list.print->setEnabled(m_ui->Command3->isEnabled());
+    details.list.savePdf->setEnabled(m_ui->Command3->isEnabled());
+    details.statement.print->setEnabled(!details.Text1->text().isEmpty());
+    details.statement.savePdf->setEnabled(!details.Text1->text().isEmpty());
 }
 
 void Form1::CopyList() {
@@ -771,7 +809,10 @@ void Form1::CopyList() {
 void Form1::RewriteShownRecord() {
     if (!m_degreeRecordOnShow) return;
     NewFieldValues values;
-    for (const auto& [box, field] : DetailBoxes()) values.Set(field, ToUtf8(box->text()));
+    // A number typed with an Arabic keyboard's digits is written as the file holds its numbers.
+    for (const auto& [box, field] : DetailBoxes()) {
+        values.Set(field, WithAsciiDigits(ToUtf8(box->text())));
+    }
     // The window's rewrite goes through "2.txt" in its program folder.
     if (const auto error = RewriteRecord(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
                                          m_selection.SelectedJob, m_selection.SelectedLevel,

@@ -12,11 +12,14 @@
 #include "scale/field.h"
 #include "scale/record_rewrite.h"
 
-class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPagedPaintDevice;
+
+namespace Ui {
+class Form1;
+}
 
 namespace nuvaro {
 
@@ -74,14 +77,20 @@ class Form1 final : public QWidget {
 
   private:
     enum class SearchKey { Degree, BaseSalary, NetSalary };
-    // The controls of the window, built at once, and of its details frame, built later.
-    struct Widgets;
+    // The controls of the details frame, hidden at start, and the menus that print from them.
+    struct DetailsPanel;
 
-    /// Builds the details frame's controls, hidden at start, unless they are built.
-    void BuildDetails();
+    /// The details panel, built into its frame the first time it is asked for.
+    DetailsPanel& Details();
+    const DetailsPanel& Details() const;
+    /// Sets up a panel just made; Details() alone calls it.
+    void BuildDetails(DetailsPanel& details);
     void ConnectHandlers();
     void SetTabOrder();
+    /// Names the window's controls after their captions, the details panel's too.
     void NameControlsAfterCaptions();
+    /// As NameControlsAfterCaptions, for the controls built with the window alone.
+    void NameWindowControlsAfterCaptions();
     void Activate();
 
     // Selection flow
@@ -126,15 +135,16 @@ class Form1 final : public QWidget {
     // Export, copy, print and rewrite
     QList<PageCaption> ListCaptions() const;
     QString ListExportText(ExportVariant variant) const;
-    /// The path of an export file in the documents folder; none, with the message said, when
-    /// the typed name will not do.
-    std::optional<QString> ExportPath(const QString& name, const QString& extension);
+    /// Whether the typed export name will do for a file in the documents folder; when not,
+    /// the message is said.
+    bool ExportNameWillDo(const QString& name);
     void SetUpPrinting();
     void EnablePrinting();
     bool PaintList(QPagedPaintDevice& device) const;
     bool PaintShownStatement(QPagedPaintDevice& device) const;
     /// How the result on show was reached, line by line; none without a calculation.
     QList<StatementDetail> CalculationSheet() const;
+    /// The name proposed for the statement's PDF: what it is, with its level, degree and years.
     QString StatementName() const;
     void SavePdf(const QString& name, bool (Form1::*paint)(QPagedPaintDevice&) const);
     void Print(const QString& title, bool (Form1::*paint)(QPagedPaintDevice&) const);
@@ -142,7 +152,8 @@ class Form1 final : public QWidget {
     void CopyList();
     void RewriteShownRecord();
 
-    std::unique_ptr<Widgets> m_ui;
+    std::unique_ptr<Ui::Form1> m_ui;
+    std::unique_ptr<DetailsPanel> m_details;
     Platform& m_platform;
     ProgramState& m_program;
     WindowNavigator& m_navigator;
@@ -153,10 +164,6 @@ class Form1 final : public QWidget {
     LevelModel* m_degreeModel;
     LevelModel* m_salaryModel;
     LevelModel* m_netModel;
-    QAction* m_printList = nullptr;
-    QAction* m_saveListPdf = nullptr;
-    QAction* m_printStatement = nullptr;
-    QAction* m_saveStatementPdf = nullptr;
     bool m_activated = false;
     // True while the detail boxes hold the record a lookup by degree found, the one state in
     // which they can be written back to the scale file.

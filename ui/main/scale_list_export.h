@@ -12,11 +12,19 @@ enum class ExportFault;
 class Platform;
 
 /// @brief The bytes of the export file: the system's 8-bit code page on Windows (Windows-1256
-/// on an Arabic system), UTF-8 elsewhere.
+/// on an Arabic system) where it holds every character, else UTF-8 after a byte-order mark;
+/// UTF-8 elsewhere.
 QByteArray ExportFileBytes(const QString& text);
 
-/// @brief Why an export file was not saved, in words for the user, naming its path.
-QString DescribeExportFault(ExportFault fault, const QString& path);
+/// @brief Where a file of `folder` lies, as a message says it after the file's name: " على
+/// محرك السي" at the root of drive C, " في مجلد المستندات" in the documents folder, and
+/// " في المجلد " with the folder's path anywhere else.
+QString FolderPhrase(const QString& folder, const QString& documents);
+
+/// @brief Why a file of `size` bytes was not saved under `path`, in words for the user: its
+/// name, its folder and the reason, read from the fault and the folder as it stands.
+QString DescribeExportFault(ExportFault fault, const QString& path, const QString& documents,
+                            qsizetype size);
 
 /// @brief The path of a file of this name in the export folder, which is made when missing;
 /// none, with the message said, when the account has no documents folder.
@@ -25,9 +33,13 @@ std::optional<QString> ExportFolderFile(Platform& platform, const QString& fileN
 /// @brief Saves the bytes whole under `path`, or tells the user why not.
 bool SaveExportFile(Platform& platform, const QString& path, const QByteArray& bytes);
 
-/// @brief Paints a document as a PDF in memory and saves it under `path`; then says so with
-/// its `name` and opens it, or tells the user why not.
-void SavePdfDocument(Platform& platform, const QString& path, const QString& name,
-                     const PagePainter& paint);
+/// @brief The years a document's name ends with, after a comma: "، 20 سنة", "، سنتان".
+QString YearsInName(std::size_t years);
+
+/// @brief Asks where to save a document as PDF in the system's save dialog, which opens in the
+/// documents folder with `proposedName` and ".pdf" and asks before it replaces a file; then
+/// paints the pages whole in memory, saves them, says so and opens the file, or tells the user
+/// why not. A cancelled dialog writes nothing.
+void SavePdfDocument(Platform& platform, const QString& proposedName, const PagePainter& paint);
 
 }  // namespace nuvaro

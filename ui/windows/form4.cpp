@@ -27,7 +27,7 @@ const QString kYearsPrompt = QStringLiteral("عدد سنوات الخدمة");
 // Codes 0 to 26 (Ctrl+Z) pass the salary box; Escape (27) is refused like a letter.
 constexpr char16_t kLastPassingControlCharacter = 26;
 
-// The heading of the contractors' statement, and the name of its PDF before the salary.
+// The heading of the contractors' statement.
 const QString kStatementHeading = QStringLiteral("بيان مستحقات المتعاقد");
 
 // The contractors window's place on the screen.
@@ -115,18 +115,21 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Control characters (backspace, Enter, the clipboard keys) and the ten digits pass; anything
-// else typed is refused with a message. Keys that type nothing pass as well.
+// Control characters (backspace, Enter, the clipboard keys) and digits, those of an Arabic
+// keyboard among them, pass; anything else typed is refused with a message. Keys that type
+// nothing pass as well.
 bool Form4::RefuseTyped(const QString& typed) {
     const bool allowed = std::all_of(typed.begin(), typed.end(), [](QChar c) {
-        return c.unicode() <= kLastPassingControlCharacter || (c >= u'0' && c <= u'9');
+        return c.unicode() <= kLastPassingControlCharacter || DigitValue(c.unicode());
     });
     if (allowed) return false;
     m_platform.ShowMessage(QStringLiteral("اكتب أرقاما فقط"), QStringLiteral("عفوا"));
     return true;
 }
 
-double Form4::Salary() const { return LeadingNumber(ToUtf8(m_ui->Text1->text())); }
+std::string Form4::SalaryText() const { return WithAsciiDigits(ToUtf8(m_ui->Text1->text())); }
+
+double Form4::Salary() const { return LeadingNumber(SalaryText()); }
 
 void Form4::ShowTransport() {
     m_ui->Label4->setText(ToQString(ContractLine(kTransportPrefix, ContractTransport(Salary()))));
@@ -173,8 +176,8 @@ void Form4::SetUpStatement() {
 }
 
 bool Form4::PaintContractStatement(QPagedPaintDevice& device) const {
-    const auto lines = ContractStatementLines(ToUtf8(m_ui->Text1->text()), ChosenContract(),
-                                              ToUtf8(m_ui->Combo1->currentText()));
+    const auto lines =
+        ContractStatementLines(SalaryText(), ChosenContract(), ToUtf8(m_ui->Combo1->currentText()));
     if (!lines) return false;
     StatementPage statement{.heading = kStatementHeading, .details = {}};
     for (const SheetLine& line : *lines) {
@@ -188,7 +191,7 @@ bool Form4::PaintContractStatement(QPagedPaintDevice& device) const {
 }
 
 bool Form4::StatementCanBeShown() {
-    if (ContractStatementLines(ToUtf8(m_ui->Text1->text()), ChosenContract(), {})) return true;
+    if (ContractStatementLines(SalaryText(), ChosenContract(), {})) return true;
     m_platform.ShowMessage(ToQString(kAmountTooLarge), QStringLiteral("عفوا"));
     return false;
 }
@@ -201,11 +204,16 @@ void Form4::PrintStatement() {
 
 void Form4::SaveStatementPdf() {
     if (!StatementCanBeShown()) return;
-    // The salary as the program writes it names the file: nothing a file name cannot hold.
-    const QString name = kStatementHeading + QStringLiteral(" ") + ToQString(AmountText(Salary()));
-    const auto path = ExportFolderFile(m_platform, name + QStringLiteral(".pdf"));
-    if (!path) return;
-    SavePdfDocument(m_platform, *path, name,
+    // The contract and the salary as the program writes it name the file, and the years where
+    // the statement has an end of service: nothing a file name cannot hold.
+    const QRadioButton* contract = m_ui->Option1->isChecked() ? m_ui->Option1 : m_ui->Option2;
+    QString name = QStringLiteral("المتعاقدين ") + contract->text() + QStringLiteral(" ") +
+                   ToQString(AmountText(Salary()));
+    const QString years = m_ui->Combo1->currentText();
+    if (ContractEndOfService(Salary(), ChosenContract(), ToUtf8(years))) {
+        name += YearsInName(years.toUInt());
+    }
+    SavePdfDocument(m_platform, name,
                     [this](QPagedPaintDevice& device) { return PaintContractStatement(device); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "calc/contract_allowances.h"
@@ -34,6 +35,8 @@ class Form4 final : public QWidget {
     void Load();
     void SalaryChanged(const QString& text);
     bool RefuseTyped(const QString& typed);
+    /// The typed salary with the digits of an Arabic keyboard read as "0" to "9".
+    std::string SalaryText() const;
     double Salary() const;
     void ShowTransport();
     void ShowMandate();

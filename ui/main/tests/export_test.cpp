@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,7 +15,9 @@
 #endif
 
 #include "scale/cp1256.h"
+#include "scale/list_export.h"
 #include "tests/support/main_window_fixture.h"
+#include "ui/main/scale_list_export.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
@@ -30,11 +35,14 @@ QString Heading(const QString& title) {
     return "(((((((  " + title + "  ))))))))\r\n" + QString(41, '-') + "\r\n\r\n";
 }
 
-// The export's bytes: UTF-8 on Linux; on Windows the ANSI code page, Arabic (1256) as the test
-// runs there.
+// The bytes of an export, which always holds Arabic letters: UTF-8 on Linux. On Windows the
+// ANSI code page where it is Arabic (1256); on an English or French system (1252), which has
+// no Arabic letter, UTF-8 after a byte-order mark.
 QByteArray FileBytes(const QString& text) {
 #ifdef Q_OS_WIN
-    return QByteArray::fromStdString(Utf8ToCp1256(text.toStdString()).value());
+    if (GetACP() == 1256)
+        return QByteArray::fromStdString(Utf8ToCp1256(text.toStdString()).value());
+    return "\xEF\xBB\xBF" + text.toUtf8();
 #else
     return text.toUtf8();
 #endif
@@ -88,7 +96,8 @@ class ExportTest : public QObject {
         QCOMPARE(whileConfirming, expected);  // written before the confirmation
         QCOMPARE(f->platform.TakeMessages(),
                  (QList<Message>{
-                     {"تم الكتابة إلى ملف باسم معلمي المستوى الأول على محرك السي", "Nuvaro"}}));
+                     {"تم الكتابة إلى ملف باسم \u2066معلمي المستوى الأول\u2069 في مجلد المستندات",
+                      "Nuvaro"}}));
         QCOMPARE(f->platform.calls, (QStringList{"message", "open"}));
         QCOMPARE(f->platform.opened,
                  QList<QUrl>{QUrl::fromLocalFile(ExportPath("معلمي المستوى الأول.txt"))});
@@ -123,7 +132,7 @@ class ExportTest : public QObject {
         TypeName(typed);
         Write();
         QCOMPARE(f->platform.TakeMessages().size(), 1);
-        QVERIFY(ReadFile(ExportPath(file)).startsWith("(((((((  "));
+        QVERIFY(ReadFile(ExportPath(file)).startsWith(FileBytes("(((((((  هذا هو سلم")));
         QVERIFY(ReadFile(ExportPath(file)).endsWith("\r\n\r\n"));
     }
 
@@ -148,8 +157,8 @@ class ExportTest : public QObject {
             QTest::newRow(name) << QString::fromUtf8(name) << badName;
         }
         QTest::newRow("too long") << QString(300, 'x')
-                                  << "تعذر إنشاء الملف " + QStringLiteral("%1") +
-                                         QDir::separator() + QString(300, 'x') + ".txt";
+                                  << "لم يحفظ الملف \u2066" + QString(300, 'x') +
+                                         ".txt\u2069 في مجلد المستندات: الاسم أطول مما يحمله القرص";
     }
     void refusesNamesAndFailuresWithoutWriting() {
         QFETCH(QString, typed);
@@ -157,9 +166,7 @@ class ExportTest : public QObject {
         PickLevel("معلم", "الأول");
         TypeName(typed);
         Write();
-        QCOMPARE(f->platform.TakeMessages(),
-                 (QList<Message>{
-                     {message.arg(QDir::toNativeSeparators(f->platform.ExportFolder())), "عفوا"}}));
+        QCOMPARE(f->platform.TakeMessages(), (QList<Message>{{message, "عفوا"}}));
         QVERIFY(QDir(f->platform.ExportFolder()).isEmpty());
         QVERIFY(!QFile::exists(f->folder.path() + "/escape.txt"));
         QVERIFY(f->platform.opened.isEmpty());
@@ -174,9 +181,10 @@ class ExportTest : public QObject {
             RecordingPlatform(f->folder.path() + "/program", f->folder.path() + "/blocker/docs");
         PickLevel("معلم", "الأول");
         Write();
-        const auto messages = f->platform.TakeMessages();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(messages[0].text.startsWith("تعذر إنشاء الملف "));
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{{"لم يحفظ الملف \u2066معلمي المستوى الأول.txt\u2069 في مجلد "
+                                  "المستندات: المجلد غير موجود",
+                                  "عفوا"}}));
         QVERIFY(f->platform.opened.isEmpty());
     }
 
@@ -196,6 +204,62 @@ class ExportTest : public QObject {
             f->platform.TakeMessages(),
             (QList<Message>{{"لم يعرف مجلد المستندات لهذا المستخدم، فلم يكتب الملف", "عفوا"}}));
         QVERIFY(f->platform.opened.isEmpty());
+    }
+
+    // The messages say where a file lies: drive C only at its root.
+    void theFolderIsSaidAsItIs_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("phrase");
+        const QString documents = QStringLiteral("C:/Users/clerk/Documents");
+        QTest::newRow("root of C") << "C:/" << documents << " على محرك السي";
+        QTest::newRow("documents") << documents << documents << " في مجلد المستندات";
+#ifdef Q_OS_WIN
+        // The shell's own way of writing them.
+        QTest::newRow("root of c, backslash") << "c:\\" << documents << " على محرك السي";
+        QTest::newRow("documents, backslashes, other letter case")
+            << "c:\\users\\clerk\\Documents\\" << documents << " في مجلد المستندات";
+#endif
+        QTest::newRow("a folder on C")
+            << "C:/Reports" << documents
+            << " في المجلد \u2066" + QDir::toNativeSeparators("C:/Reports") + "\u2069";
+        QTest::newRow("another drive's root")
+            << "D:/" << documents
+            << " في المجلد \u2066" + QDir::toNativeSeparators("D:/") + "\u2069";
+        QTest::newRow("no documents folder")
+            << "/home/clerk/Documents"
+            << ""
+            << " في المجلد \u2066" + QDir::toNativeSeparators("/home/clerk/Documents") + "\u2069";
+    }
+    void theFolderIsSaidAsItIs() {
+        QFETCH(QString, folder);
+        QFETCH(QString, documents);
+        QFETCH(QString, phrase);
+        QCOMPARE(FolderPhrase(folder, documents), phrase);
+    }
+
+    // A refusal the window cannot bring about on every machine says its reason all the same.
+    void aRefusalSaysItsReason_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no room") << int(ExportFault::CannotWrite) << (qint64(1) << 62)
+                                 << "لا مكان له على القرص";
+        QTest::newRow("cut short")
+            << int(ExportFault::CannotWrite) << qint64(100)
+            << "لم يكتب كاملا، فلعل القرص امتلأ أو جاوز الملف الحجم المسموح به";
+        QTest::newRow("in use") << int(ExportFault::CannotReplace) << qint64(100)
+                                << "تعذر أن يحل الملف الجديد محل الملف الموجود، فلعله مفتوح في "
+                                   "برنامج آخر";
+    }
+    void aRefusalSaysItsReason() {
+        QFETCH(int, fault);
+        QFETCH(qint64, size);
+        QFETCH(QString, reason);
+        const QString path = ExportPath("سلم.pdf");
+        QCOMPARE(DescribeExportFault(static_cast<ExportFault>(fault), path,
+                                     f->platform.ExportFolder(), size),
+                 "لم يحفظ الملف \u2066سلم.pdf\u2069 في مجلد المستندات: " + reason);
     }
 
     void copiesTheListWithBlanks() {
@@ -222,11 +286,11 @@ class ExportTest : public QObject {
                 QTest::addRow("%s %s", save.second, obstacle)
                     << save.first << save.second << obstacle << QString::fromUtf8(message);
             };
-            row("folder", "تعذر إنشاء الملف ");
-            row("read-only", "تعذر إنشاء الملف ");
+            row("folder", "يوجد مجلد بهذا الاسم");
+            row("read-only", "الملف الموجود بهذا الاسم للقراءة فقط");
 #ifdef Q_OS_UNIX
-            row("pipe", "تعذر إنشاء الملف ");
-            row("full disk", "تعذرت الكتابة في الملف ");
+            row("pipe", "يوجد بهذا الاسم ما ليس ملفا عاديا");
+            row("full disk", "لم يكتب كاملا، فلعل القرص امتلأ أو جاوز الملف الحجم المسموح به");
             row("link", "");
 #endif
         }
@@ -267,6 +331,7 @@ class ExportTest : public QObject {
         if (action == "Command3") {
             Write();
         } else {
+            f->platform.saveAnswers << RecordingPlatform::kSaveProposed;
             f->window->findChild<QAction*>(action)->trigger();
         }
 #ifdef Q_OS_UNIX
@@ -283,7 +348,10 @@ class ExportTest : public QObject {
             QCOMPARE(f->platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
             return;
         }
-        QCOMPARE(messages[0], (Message{message + QDir::toNativeSeparators(path), "عفوا"}));
+        // The file's name and folder, read left to right as one piece each, and the reason.
+        QCOMPARE(messages[0], (Message{"لم يحفظ الملف \u2066" + QFileInfo(path).fileName() +
+                                           "\u2069 في مجلد المستندات: " + message,
+                                       "عفوا"}));
         QVERIFY(f->platform.opened.isEmpty());
         // What stood there stands as it was, and the save left nothing of its own.
         QCOMPARE(

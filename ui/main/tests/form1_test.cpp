@@ -335,9 +335,9 @@ class Form1Test : public QObject {
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(f->Pick("Combo1", "الأول"));
         QCOMPARE(f->platform.TakeMessages(),
-                 (QList<Message>{
-                     {"في ملف البيانات awa، السطر 100: السجل الأخير ناقص، فيه سطر واحد من 11",
-                      "عفوا"}}));
+                 (QList<Message>{{"في ملف البيانات \u2066awa\u2069، السطر 100: السجل الأخير ناقص، "
+                                  "فيه سطر واحد من 11",
+                                  "عفوا"}}));
         QVERIFY(f->ListRows().isEmpty());
         QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 0);
         f->WriteScale(StandardScale());
@@ -502,6 +502,18 @@ class Form1Test : public QObject {
         QCOMPARE(f->Text("Text1"), QStringLiteral("4150"));
         QCOMPARE(f->Text("Label17"),
                  QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2"));
+    }
+
+    // The details view chosen first shows its frame before the controls in it are built.
+    void theDetailsViewChosenBeforeTheFirstPaintShowsItsControls() {
+        f->window = new Form1(f->platform, f->program, f->navigator);
+        f->window->show();
+        f->Choose("Option4");
+        for (const char* control : {"Label17", "Text1", "Combo7", "Label29"}) {
+            QVERIFY2(f->Get<QWidget>(control)->isVisible(), control);
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(f->window));
+        QVERIFY(f->Get<QWidget>("Combo7")->isVisible());
     }
 
     void refusesATemporaryFolder() {
@@ -698,7 +710,8 @@ class Form1Test : public QObject {
         QTest::keyClick(write, static_cast<Qt::Key>(key));
         QCOMPARE(f->platform.TakeMessages(),
                  (QList<Message>{
-                     {"تم الكتابة إلى ملف باسم معلمي المستوى الأول على محرك السي", "Nuvaro"}}));
+                     {"تم الكتابة إلى ملف باسم \u2066معلمي المستوى الأول\u2069 في مجلد المستندات",
+                      "Nuvaro"}}));
         QCOMPARE(f->platform.opened.size(), 1);
     }
 
@@ -736,7 +749,9 @@ class Form1Test : public QObject {
                 QCOMPARE(FocusName(), line);
             }
         }
-        // The sentence's menu, by keyboard alone: down to the PDF and Enter.
+        // The sentence's menu, by keyboard alone: down to the PDF and Enter, and Enter in the
+        // save dialog.
+        f->platform.saveAnswers << RecordingPlatform::kSaveProposed;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QWidget* menu = QApplication::activePopupWidget();
@@ -745,10 +760,11 @@ class Form1Test : public QObject {
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_COMPARE(f->platform.messages.size(), 1);
         QCOMPARE(f->platform.TakeMessages(),
-                 (QList<Message>{{"تم حفظ ملف PDF باسم معلمي المستوى الأول الدرجة 2 في مجلد "
-                                  "المستندات",
+                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066معاش معلمي المستوى الأول الدرجة 2، "
+                                  "20 سنة.pdf\u2069 في مجلد المستندات",
                                   "Nuvaro"}}));
-        QVERIFY(QFile::exists(f->platform.ExportFolder() + "/معلمي المستوى الأول الدرجة 2.pdf"));
+        QVERIFY(QFile::exists(f->platform.ExportFolder() +
+                              "/معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(f->platform.clipboard, QStringList{f->Text("Label29")});
         // A new job takes the row off the screen, and the statement out of the Tab chain.

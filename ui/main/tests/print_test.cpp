@@ -95,6 +95,16 @@ class PrintTest : public QObject {
         return action;
     }
     QString Exported(const QString& name) const { return f->platform.ExportFolder() + "/" + name; }
+    // The standard scale, with the list of the teachers of the first level on show.
+    bool OpenTeachersOfLevelOne() {
+        f->WriteScale(StandardScale());
+        return f->Open() && f->Pick("Combo3", "معلم") && f->Pick("Combo1", "الأول");
+    }
+    // Saves as PDF under the name the save dialog proposes, as Enter in it does.
+    void Save(const char* action) {
+        f->platform.saveAnswers << RecordingPlatform::kSaveProposed;
+        Action(action)->trigger();
+    }
 
   private slots:
     void init() {
@@ -113,10 +123,11 @@ class PrintTest : public QObject {
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(!Action("SaveListPdf")->isEnabled());
         QVERIFY(f->Pick("Combo1", "الأول"));
-        Action("SaveListPdf")->trigger();
+        Save("SaveListPdf");
         QCOMPARE(f->platform.TakeMessages(),
                  (QList<Message>{
-                     {"تم حفظ ملف PDF باسم معلمي المستوى الأول في مجلد المستندات", "Nuvaro"}}));
+                     {"تم حفظ ملف PDF باسم \u2066معلمي المستوى الأول.pdf\u2069 في مجلد المستندات",
+                      "Nuvaro"}}));
         const QString path = Exported("معلمي المستوى الأول.pdf");
         QCOMPARE(f->platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         const QStringList pages = PdfPages(path);
@@ -150,7 +161,7 @@ class PrintTest : public QObject {
         QVERIFY(f->Open());
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(f->Pick("Combo1", "الأول"));
-        Action("SaveListPdf")->trigger();
+        Save("SaveListPdf");
         f->platform.TakeMessages();
         const QStringList pages = PdfPages(Exported("معلمي المستوى الأول.pdf"));
         QCOMPARE(pages.size(), 3);
@@ -174,7 +185,7 @@ class PrintTest : public QObject {
         QVERIFY(f->Open());
         QVERIFY(f->Pick("Combo3", "معلم"));
         QVERIFY(f->Pick("Combo1", "الأول"));
-        Action("SaveListPdf")->trigger();
+        Save("SaveListPdf");
         f->platform.TakeMessages();
         const QString path = Exported("معلمي المستوى الأول.pdf");
         // The fields are right-aligned in their columns: those of the row whose fields hold a
@@ -194,17 +205,15 @@ class PrintTest : public QObject {
     }
 
     void aStatementHoldsTheRecordAndTheCalculation() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(!Action("SaveStatementPdf")->isEnabled());
         QVERIFY(f->Pick("Combo2", "2"));
         QVERIFY(f->Pick("Combo7", "20"));
-        Action("SaveStatementPdf")->trigger();
+        Save("SaveStatementPdf");
         QCOMPARE(f->platform.TakeMessages().size(), 1);
-        const QStringList pages = PdfPages(Exported("معلمي المستوى الأول الدرجة 2.pdf"));
+        const QStringList pages =
+            PdfPages(Exported("معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf"));
         QCOMPARE(pages.size(), 1);
         QVERIFY2(pages[0].contains(QStringLiteral("هذا راتب شهري لـمعلم بـالمستوى الأول الدرجة 2")),
                  qPrintable(pages[0]));
@@ -228,41 +237,41 @@ class PrintTest : public QObject {
         QTest::addColumn<QString>("years");
         QTest::addColumn<QStringList>("pieces");
         QTest::addColumn<bool>("salaryIsAnInput");
+        QTest::addColumn<QString>("file");
         // pdftotext lays each line out left to right, so figures read from the result back.
         QTest::newRow("pension") << "Combo7"
                                  << "20"
                                  << QStringList{"المعاش الشهري",
                                                 "فقط ألفان وخمسة وسبعون ريال لا غير", "1/40",
                                                 "من أصل الراتب عن كل سنة", "2075 = 40 ÷ 20 × 4150"}
-                                 << true;
+                                 << true << "معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf";
         QTest::newRow("award") << "Combo6"
                                << "12"
                                << QStringList{"مكافأة نهاية الخدمة",
                                               "فقط ثمانية آلاف وأربعمائة ريال لا غير",
                                               "ريال عن كل سنة لمن خدم من", "15", "8400 = 700 × 12"}
-                               << false;
+                               << false
+                               << "مكافأة نهاية الخدمة معلمي المستوى الأول الدرجة 2، 12 سنة.pdf";
         QTest::newRow("liquidation")
             << "Combo8"
             << "3"
             << QStringList{"مبلغ التصفية", "فقط ثلاثة عشر ألفا وخمسمائة وواحد وثمانون و", "82/100",
                            "مقربا إلى أقرب هللة", "13581.82 = (11 ÷ 12 × 4150) × 3"}
-            << true;
+            << true << "تصفية معلمي المستوى الأول الدرجة 2، 3 سنوات.pdf";
     }
     void aStatementShowsHowItsAmountWasReached() {
         QFETCH(QString, list);
         QFETCH(QString, years);
         QFETCH(QStringList, pieces);
         QFETCH(bool, salaryIsAnInput);
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QFETCH(QString, file);
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "2"));
         QVERIFY(f->Pick(list.toLatin1().constData(), years.toLatin1().constData()));
-        Action("SaveStatementPdf")->trigger();
+        Save("SaveStatementPdf");
         QCOMPARE(f->platform.TakeMessages().size(), 1);
-        const QStringList pages = PdfPages(Exported("معلمي المستوى الأول الدرجة 2.pdf"));
+        const QStringList pages = PdfPages(Exported(file));
         QCOMPARE(pages.size(), 1);
         const QString& page = pages[0];
         // Every amount of the record has its words under it.
@@ -286,18 +295,104 @@ class PrintTest : public QObject {
     }
 
     void aStatementWithoutACalculationHasNoSheet() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "1"));
-        Action("SaveStatementPdf")->trigger();
+        Save("SaveStatementPdf");
         QCOMPARE(f->platform.TakeMessages().size(), 1);
         const QString page = PdfPages(Exported("معلمي المستوى الأول الدرجة 1.pdf")).value(0);
         QVERIFY2(page.contains(QStringLiteral("فقط أربعة آلاف ريال لا غير")), qPrintable(page));
         QVERIFY2(!page.contains(QStringLiteral("طريقة الحساب")), qPrintable(page));
         QVERIFY2(!page.contains(QStringLiteral("مصدر الأرقام")), qPrintable(page));
+    }
+
+    // The pension, the award and the liquidation of one degree, saved one after the other,
+    // leave a PDF each, and each reads as its own statement.
+    void statementsOfOneDegreeDoNotReplaceOneAnother() {
+        QVERIFY(OpenTeachersOfLevelOne());
+        f->Choose("Option4");
+        QVERIFY(f->Pick("Combo2", "2"));
+        const struct {
+            const char* list;
+            const char* years;
+            QString file;
+            QString result;
+        } statements[] = {
+            {"Combo7", "20", "معاش معلمي المستوى الأول الدرجة 2، 20 سنة.pdf", "المعاش الشهري"},
+            {"Combo6", "12", "مكافأة نهاية الخدمة معلمي المستوى الأول الدرجة 2، 12 سنة.pdf",
+             "مكافأة نهاية الخدمة"},
+            {"Combo8", "3", "تصفية معلمي المستوى الأول الدرجة 2، 3 سنوات.pdf", "مبلغ التصفية"},
+        };
+        for (const auto& statement : statements) {
+            QVERIFY(f->Pick(statement.list, statement.years));
+            Save("SaveStatementPdf");
+            QCOMPARE(f->platform.saveDialogs.constLast(),
+                     (SaveFileRequest{.title = "حفظ بصيغة PDF",
+                                      .proposedPath = Exported(statement.file),
+                                      .filter = "ملفات PDF (*.pdf)",
+                                      .defaultSuffix = "pdf",
+                                      .confirmReplace = true}));
+            QCOMPARE(f->platform.TakeMessages(),
+                     (QList<Message>{{"تم حفظ ملف PDF باسم \u2066" + statement.file +
+                                          "\u2069 في مجلد المستندات",
+                                      "Nuvaro"}}));
+        }
+        QCOMPARE(QDir(f->platform.ExportFolder()).entryList(QDir::Files).size(), 3);
+        for (const auto& statement : statements) {
+            const QString sheet = PdfPages(Exported(statement.file)).value(0);
+            for (const auto& other : statements) {
+                QVERIFY2(sheet.contains(other.result) == (&other == &statement),
+                         qPrintable(statement.file + "\n" + sheet));
+            }
+            QVERIFY2(InOrder(sheet, {"طريقة الحساب", QString::fromLatin1(statement.years),
+                                     "سنوات الخدمة"}),
+                     qPrintable(sheet));
+        }
+    }
+
+    void aCancelledSaveWritesNothing() {
+        QVERIFY(OpenTeachersOfLevelOne());
+        f->platform.saveAnswers << RecordingPlatform::kCancelSave;
+        Action("SaveListPdf")->trigger();
+        QCOMPARE(f->platform.calls, QStringList{"save dialog"});
+        QVERIFY(QDir(f->platform.ExportFolder())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+    }
+
+    // A file of the chosen name is replaced only after the dialog's own question; the file
+    // saved elsewhere is said with its folder.
+    void aSaveOverAFileIsAskedAndAnotherFolderIsSaid() {
+        QVERIFY(OpenTeachersOfLevelOne());
+        const QString path = Exported("معلمي المستوى الأول.pdf");
+        WriteFile(path, "an older file");
+        Save("SaveListPdf");
+        QCOMPARE(f->platform.saveDialogs.size(), 1);
+        QCOMPARE(f->platform.saveDialogs[0].proposedPath, path);
+        QVERIFY(f->platform.saveDialogs[0].confirmReplace);
+        QCOMPARE(f->platform.TakeMessages().size(), 1);
+        QVERIFY(ReadFile(path).startsWith("%PDF"));
+
+        const QString elsewhere = f->folder.path() + "/تقارير/سلم.pdf";
+        QVERIFY(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+        f->platform.saveAnswers << elsewhere;
+        Action("SaveListPdf")->trigger();
+        const QString folder = QDir::toNativeSeparators(QFileInfo(elsewhere).absolutePath());
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066سلم.pdf\u2069 في المجلد \u2066" +
+                                      folder + "\u2069",
+                                  "Nuvaro"}}));
+        QCOMPARE(f->platform.opened.constLast(), QUrl::fromLocalFile(elsewhere));
+        QVERIFY(PdfPages(elsewhere).value(0).contains("هذا هو سلم رواتب معلمي المستوى الأول"));
+
+        // A folder that is not there is named in the refusal, with its reason.
+        f->platform.saveAnswers << f->folder.path() + "/gone/سلم.pdf";
+        Action("SaveListPdf")->trigger();
+        QCOMPARE(f->platform.TakeMessages(),
+                 (QList<Message>{{"لم يحفظ الملف \u2066سلم.pdf\u2069 في المجلد \u2066" +
+                                      QDir::toNativeSeparators(f->folder.path() + "/gone") +
+                                      "\u2069: المجلد غير موجود",
+                                  "عفوا"}}));
     }
 
     void printingGoesThroughThePlatform() {
@@ -328,10 +423,7 @@ class PrintTest : public QObject {
     }
 
     void eachOpeningOfAMenuReachesTheAccessibilityTree() {
-        f->WriteScale(StandardScale());
-        QVERIFY(f->Open());
-        QVERIFY(f->Pick("Combo3", "معلم"));
-        QVERIFY(f->Pick("Combo1", "الأول"));
+        QVERIFY(OpenTeachersOfLevelOne());
         f->Choose("Option4");
         QVERIFY(f->Pick("Combo2", "2"));
         QVERIFY(f->Pick("Combo7", "20"));

@@ -49,10 +49,18 @@ class RewriteCommandTest : public QObject {
         QCOMPARE(rewritten.count("\r\n555\r\n"), 1);
         QCOMPARE(rewritten.size(), original.size() + 3 - 2);  // "Tb" became "555"
         // A value the scale file cannot hold is refused with a message.
-        f->Get<QLineEdit>("Text1")->setText("٤١٥٠");
+        f->Get<QLineEdit>("Text1")->setText("4150✓");
         rewrite->click();
         QCOMPARE(f->platform.TakeMessages().size(), 1);
         QCOMPARE(ReadFile(f->ScaleFile()), rewritten);
+        // The digits of an Arabic keyboard are written as the digits of the file.
+        f->Get<QLineEdit>("Text1")->setText("٤١٥٠");
+        f->Get<QLineEdit>("Text2")->setText("٥٥٦");
+        f->Get<QLineEdit>("Text3")->setText("۴۰0٫٥");
+        rewrite->click();
+        const QByteArray arabicDigits = ReadFile(f->ScaleFile());
+        QCOMPARE(arabicDigits.count("\r\n4150\r\n556\r\n400.5\r\n"), 1);
+        QCOMPARE(arabicDigits.count("555"), 0);
     }
 };
 

@@ -10,10 +10,13 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -140,6 +143,22 @@ double DrawnContrast(QWidget* window, QWidget* painter, QPalette::ColorRole role
     return strongest;
 }
 
+// How many pixels of an area have each colour.
+QHash<QRgb, int> ColourCounts(const QImage& image, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+    }
+    return counts;
+}
+
+QColor Commonest(const QHash<QRgb, int>& counts) {
+    return QColor::fromRgb(
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first);
+}
+
 // How far a pick list's arrow stands out from its button: the strongest pixel against the
 // button's most common colour, inside the arrow's place (clear of the lines around it). The
 // arrow's colour cannot be hidden as a text's can: the styles draw it half opaque whatever the
@@ -157,14 +176,8 @@ double ArrowContrast(QWidget* window, QComboBox* combo) {
     if (arrow.intersects(combo->lineEdit()->geometry())) return 0;
     const QImage shown = window->grab().toImage();
     const QRect inside = arrow.adjusted(4, 4, -4, -4).translated(combo->mapTo(window, QPoint()));
-    QHash<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shown.pixel(x, y)];
-    }
-    const QColor button = QColor::fromRgb(
-        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first);
+    const QHash<QRgb, int> counts = ColourCounts(shown, inside);
+    const QColor button = Commonest(counts);
     double strongest = 1;
     for (const QRgb pixel : counts.keys()) {
         strongest = std::max(strongest, Contrast(QColor::fromRgb(pixel), button));
@@ -206,18 +219,88 @@ QMap<QString, double> DrawnContrasts(QWidget* window) {
     return contrasts;
 }
 
-// A dark desktop palette: light text on dark backgrounds.
+// A dark desktop palette: light text on dark backgrounds, as Qt takes it from GTK's theme
+// Adwaita:dark.
 QPalette DarkPalette() {
     QPalette dark;
-    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(36, 36, 36)},
-                                       {QPalette::WindowText, QColor(238, 238, 238)},
-                                       {QPalette::Base, QColor(24, 24, 24)},
-                                       {QPalette::Text, QColor(238, 238, 238)},
-                                       {QPalette::Button, QColor(48, 48, 48)},
-                                       {QPalette::ButtonText, QColor(238, 238, 238)}}) {
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(50, 50, 50)},
+                                       {QPalette::WindowText, QColor(240, 240, 240)},
+                                       {QPalette::Base, QColor(36, 36, 36)},
+                                       {QPalette::Text, QColor(240, 240, 240)},
+                                       {QPalette::Button, QColor(50, 50, 50)},
+                                       {QPalette::ButtonText, QColor(240, 240, 240)}}) {
         dark.setColor(role, colour);
     }
     return dark;
+}
+
+// The rows of a test run on a light and on a dark desktop.
+void LightAndDarkRows() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The application's palette, the dark one where asked for, while this lives.
+class DesktopPalette {
+  public:
+    explicit DesktopPalette(bool dark) : m_before(QApplication::palette()) {
+        if (dark) QApplication::setPalette(DarkPalette());
+    }
+    ~DesktopPalette() { QApplication::setPalette(m_before); }
+    Q_DISABLE_COPY_MOVE(DesktopPalette)
+
+  private:
+    QPalette m_before;
+};
+
+// The middle of the contrasts of some pixels against one colour.
+double MedianContrast(const QList<QColor>& pixels, const QColor& against) {
+    if (pixels.isEmpty()) return 1;
+    QList<double> contrasts;
+    for (const QColor& pixel : pixels) contrasts << Contrast(pixel, against);
+    std::sort(contrasts.begin(), contrasts.end());
+    return contrasts[contrasts.size() / 2];
+}
+
+// How an option button's mark stands out from the frame it lies on, in either state: not
+// chosen, the pixels of its place that are not the frame's colour (the commonest of the
+// button); chosen, the pixels that choosing changed. The window is drawn in both states with
+// the button's handlers held back.
+struct MarkContrasts {
+    double notChosen;
+    double chosen;
+};
+
+MarkContrasts OptionMarkContrasts(QWidget* window, QRadioButton* option) {
+    QStyleOptionButton style;
+    style.initFrom(option);
+    const QRect place = option->style()
+                            ->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option)
+                            .translated(option->mapTo(window, QPoint()));
+    const auto drawn = [&](bool chosen) {
+        const QSignalBlocker quiet(option);
+        const bool exclusive = option->autoExclusive();
+        const bool was = option->isChecked();
+        option->setAutoExclusive(false);
+        option->setChecked(chosen);
+        QImage image = window->grab().toImage();
+        option->setChecked(was);
+        option->setAutoExclusive(exclusive);
+        return image;
+    };
+    const QImage notChosen = drawn(false);
+    const QImage chosen = drawn(true);
+    const QColor frame = Commonest(ColourCounts(notChosen, InWindow(option)));
+    QList<QColor> ring;
+    QList<QColor> dot;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (notChosen.pixel(x, y) != frame.rgb()) ring << notChosen.pixelColor(x, y);
+            if (chosen.pixel(x, y) != notChosen.pixel(x, y)) dot << chosen.pixelColor(x, y);
+        }
+    }
+    return {MedianContrast(ring, frame), MedianContrast(dot, frame)};
 }
 
 // Shows each window of the program in the states a user works in (the main window's list of a
@@ -323,15 +406,10 @@ class TextRenderingTest : public QObject {
 
     // Wherever the Tab key stops, a frame at least two pixels wide stands out all round the
     // control by 3:1 from what lay there before, on a light or a dark desktop.
-    void theFocusIsSeenEverywhere_data() {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void theFocusIsSeenEverywhere_data() { LightAndDarkRows(); }
     void theFocusIsSeenEverywhere() {
         QFETCH(bool, dark);
-        const QPalette before = QApplication::palette();
-        if (dark) QApplication::setPalette(DarkPalette());
+        const DesktopPalette desktop(dark);
         const auto check = [](QWidget* window) {
             const QStringList stops = TabWalk(window);
             QVERIFY2(stops.size() > 2, qPrintable(stops.join(' ')));
@@ -360,7 +438,34 @@ class TextRenderingTest : public QObject {
             }
         };
         ForEachWindowAtWork(check);
-        QApplication::setPalette(before);
+    }
+
+    // An option button's mark stands out from its frame by 3:1, chosen and not chosen, on a
+    // light or a dark desktop: a dark desktop's dark disc on a white frame, chosen or not, does
+    // not tell the choice.
+    void optionMarksStandOutChosenOrNot_data() { LightAndDarkRows(); }
+    void optionMarksStandOutChosenOrNot() {
+        QFETCH(bool, dark);
+        const DesktopPalette desktop(dark);
+        QStringList seen;
+        ForEachWindowAtWork([&](QWidget* window) {
+            for (auto* option : window->findChildren<QRadioButton*>()) {
+                if (!option->isVisible()) continue;
+                const QString name = window->objectName() + '.' + option->objectName();
+                seen << name;
+                const auto [notChosen, chosen] = OptionMarkContrasts(window, option);
+                QVERIFY2(notChosen >= 3 && chosen >= 3,
+                         qPrintable(QStringLiteral("%1: %2:1 not chosen, %3:1 chosen")
+                                        .arg(name)
+                                        .arg(notChosen, 0, 'f', 2)
+                                        .arg(chosen, 0, 'f', 2)));
+            }
+        });
+        for (const char* option :
+             {"Form1.Option3", "Form1.Option4", "Form1.Option1", "Form1.Option2", "Form1.Option5",
+              "Form4.Option1", "Form4.Option2"}) {
+            QVERIFY2(seen.contains(option), option);
+        }
     }
 
     // Right to left, numbers stand at the right edge, a few pixels in from the border.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +143,71 @@ class WindowsTest : public QObject {
         }
     }
 
+    // The digits of an Arabic keyboard are digits: the box keeps them as typed and every amount
+    // is that of the same salary in "0" to "9". QTest::keyClicks types Latin-1 only, so the
+    // keys are sent with their characters as a keyboard sends them.
+    void arabicKeyboardDigitsGiveTheAmountsOfTheSameSalary_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Arabic-Indic") << QStringLiteral("٥٠٠٠");
+        QTest::newRow("extended Arabic-Indic") << QStringLiteral("۵۰۰۰");
+        QTest::newRow("mixed with ASCII") << QStringLiteral("٥0٠0");
+    }
+    void arabicKeyboardDigitsGiveTheAmountsOfTheSameSalary() {
+        QFETCH(QString, typed);
+        const auto amounts = [this](const QString& salary) {
+            Salary()->clear();
+            TypeText(Salary(), salary);
+            QCOMPARE(Salary()->text(), salary);
+            QTest::mouseClick(Child<QRadioButton>(m_contractors, "Option1"), Qt::LeftButton);
+            QVERIFY(PickItem(Child<QComboBox>(m_contractors, "Combo1"), "10"));
+            for (const char* button : {"Command1", "Command2", "Command3"}) Press(button);
+        };
+        amounts("5000");
+        const QStringList ascii{Line("Label2")->text(), Line("Label3")->text(),
+                                Line("Label4")->text(), Line("Label5")->text()};
+        QCOMPARE(ascii,
+                 (QStringList{" مبلغ الانتداب 300 ريال ", " مبلغ بدل السكن 15000 ريال ",
+                              " مبلغ بدل النقل 400 ريال ", " استحقاق نهاية الخدمة 25000 ريال "}));
+        delete m_contractors;  // a fresh window, whose lines show only their prefixes
+        init();
+        amounts(typed);
+        QCOMPARE((QStringList{Line("Label2")->text(), Line("Label3")->text(),
+                              Line("Label4")->text(), Line("Label5")->text()}),
+                 ascii);
+        for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Combo1"}) {
+            QVERIFY2(Child<QWidget>(m_contractors, name)->isEnabled(), name);
+        }
+    }
+
+    void whatIsNoDigitOfAnyKeyboardIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Arabic decimal separator") << QStringLiteral("٫");  // no full stop here
+        QTest::newRow("full stop") << QStringLiteral(".");
+        QTest::newRow("Arabic thousands separator") << QStringLiteral("٬");
+        QTest::newRow("Arabic percent sign") << QStringLiteral("٪");
+        QTest::newRow("alef") << QStringLiteral("ا");
+        QTest::newRow("Devanagari five") << QStringLiteral("५");
+    }
+    void whatIsNoDigitOfAnyKeyboardIsRefused() {
+        QFETCH(QString, typed);
+        TypeText(Salary(), QStringLiteral("١٢"));
+        TypeText(Salary(), typed);
+        QCOMPARE(Salary()->text(), QStringLiteral("١٢"));
+        QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{"اكتب أرقاما فقط", kSorry}}));
+        // The same through an input method, which commits text without a key press.
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("٣") + typed);
+        QApplication::sendEvent(Salary(), &composed);
+        QCOMPARE(Salary()->text(), QStringLiteral("١٢"));
+        QCOMPARE(m_platform.TakeMessages(), (QList<Message>{{"اكتب أرقاما فقط", kSorry}}));
+        QInputMethodEvent digit;
+        digit.setCommitString(QStringLiteral("۳"));
+        QApplication::sendEvent(Salary(), &digit);
+        QCOMPARE(Salary()->text(), QStringLiteral("١٢۳"));
+        Press("Command3");
+        QCOMPARE(Line("Label3")->text(), QStringLiteral(" مبلغ بدل السكن 8000 ريال "));
+    }
+
     void buttonsWriteTheirLines_data() {
         QTest::addColumn<QString>("salary");
         QTest::addColumn<QString>("button");
@@ -185,8 +251,8 @@ class WindowsTest : public QObject {
                                              << "400"
                                              << "10800";
         QTest::newRow("Arabic-Indic digits") << "٣٦٠٠"
-                                             << "300"
-                                             << "8000";
+                                             << "400"
+                                             << "10800";
         QTest::newRow("40 digits") << QString(40, '9') << "400"
                                    << "3E+40";
     }
@@ -268,12 +334,16 @@ class WindowsTest : public QObject {
                                     m_contractors->findChild<QAction*>("PrintStatement"), save}));
             QCOMPARE(Line(line)->contextMenuPolicy(), Qt::CustomContextMenu);
         }
+        m_platform.saveAnswers << RecordingPlatform::kSaveProposed;
         save->trigger();
+        // The dialog proposes a name of its own to the statement, in the documents folder.
+        const QString path = exports.filePath("المتعاقدين عقد شخصي 3000، 12 سنة.pdf");
+        QCOMPARE(m_platform.saveDialogs.size(), 1);
+        QCOMPARE(m_platform.saveDialogs[0].proposedPath, path);
         QCOMPARE(m_platform.TakeMessages(),
-                 (QList<Message>{{"تم حفظ ملف PDF باسم بيان مستحقات المتعاقد 3000 في مجلد "
-                                  "المستندات",
+                 (QList<Message>{{"تم حفظ ملف PDF باسم \u2066المتعاقدين عقد شخصي 3000، 12 "
+                                  "سنة.pdf\u2069 في مجلد المستندات",
                                   "Nuvaro"}}));
-        const QString path = exports.filePath("بيان مستحقات المتعاقد 3000.pdf");
         QCOMPARE(m_platform.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         const QStringList pages = PdfPages(path);
         QCOMPARE(pages.size(), 1);
@@ -379,6 +449,24 @@ class WindowsTest : public QObject {
         Press("Command5");
         QCOMPARE(m_navigator.calls, QStringList{"main"});
         QTRY_VERIFY(m_contractors.isNull());
+    }
+
+    // The addresses an administration builds the program with are the ones a clerk sees and
+    // the links open, whatever they are.
+    void theAboutWindowShowsTheConfiguredAddresses() {
+        const QString mail = QStringLiteral(NUVARO_CONFIGURED_MAIL_ADDRESS);
+        const QString site = QStringLiteral(NUVARO_CONFIGURED_WEB_SITE_ADDRESS);
+        QVERIFY(mail.contains('@'));
+        QVERIFY(QUrl(site).isValid() && !QUrl(site).host().isEmpty());
+        delete m_contractors;
+        Form3 about(m_platform, m_navigator);
+        about.setAttribute(Qt::WA_DeleteOnClose, false);
+        about.show();
+        QCOMPARE(Child<QLabel>(&about, "Label4")->text(), mail);
+        QVERIFY(Child<QLabel>(&about, "Label2")->text().endsWith('\n' + mail));
+        QTest::mouseClick(Child<QLabel>(&about, "Label3"), Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(&about, "Label4"), Qt::LeftButton);
+        QCOMPARE(m_platform.opened, (QList<QUrl>{QUrl(site), QUrl("mailto:" + mail)}));
     }
 
     void aboutLinksSwapColoursAndOpenThroughTheShell() {
