@@ -25,11 +25,11 @@
 #include "ui/common/platform.h"
 #include "ui/common/program_state.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/saved_files.h"
 #include "ui/common/settings.h"
 #include "ui/common/tabbed_row_delegate.h"
 #include "ui/common/widget_look.h"
 #include "ui/common/window_navigator.h"
-#include "ui/main/scale_list_export.h"
 #include "ui_form1.h"
 #include "ui_form1_details.h"
 

@@ -17,7 +17,7 @@
 #include "scale/cp1256.h"
 #include "scale/list_export.h"
 #include "tests/support/main_window_fixture.h"
-#include "ui/main/scale_list_export.h"
+#include "ui/common/saved_files.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;

@@ -1,4 +1,4 @@
-#include "ui/main/scale_list_export.h"
+#include "ui/common/saved_files.h"
 
 #include <QBuffer>
 #include <QDir>
