@@ -9,16 +9,11 @@
 
 #include "scale/list_export.h"
 #include "scale/system_calls.h"
-#include "scale/user_text.h"
 #include "scale/wording.h"
 #include "ui/common/platform.h"
 #include "ui/common/qt_text.h"
 
 namespace nuvaro {
-
-QByteArray ExportFileBytes(const QString& text) {
-    return QByteArray::fromStdString(UserTextFileBytes(ToUtf8(text)));
-}
 
 namespace {
 

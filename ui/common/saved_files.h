@@ -11,11 +11,6 @@ namespace nuvaro {
 enum class ExportFault;
 class Platform;
 
-/// @brief The bytes of the export file: the system's 8-bit code page on Windows (Windows-1256
-/// on an Arabic system) where it holds every character, else UTF-8 after a byte-order mark;
-/// UTF-8 elsewhere.
-QByteArray ExportFileBytes(const QString& text);
-
 /// @brief Where a file of `folder` lies, as a message says it after the file's name: " على
 /// محرك السي" at the root of drive C, " في مجلد المستندات" in the documents folder, and
 /// " في المجلد " with the folder's path anywhere else.

@@ -30,6 +30,7 @@
 #include "ui/common/tabbed_row_delegate.h"
 #include "ui/common/widget_look.h"
 #include "ui/common/window_navigator.h"
+#include "ui/main/scale_list_export.h"
 #include "ui_form1.h"
 #include "ui_form1_details.h"
 
