@@ -5,9 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/support/fake_navigator.h"
 #include "tests/support/gui_driver.h"
-#include "tests/support/recording_platform.h"
+#include "tests/support/window_fixture.h"
 #include "ui/about/form3.h"
 #include "ui/common/colours.h"
 #include "ui/common/settings.h"
@@ -15,21 +14,12 @@
 using namespace nuvaro;
 using namespace nuvaro::testing;
 
-using Message = RecordingPlatform::Message;
-
-class AboutTest : public QObject {
+class AboutTest : public QObject, private WindowFixture {
     Q_OBJECT
 
-  private:
-    RecordingPlatform m_platform;
-    FakeNavigator m_navigator;
-
   private slots:
-    void init() {
-        m_platform = RecordingPlatform();
-        m_navigator.calls.clear();
-    }
-    void cleanup() { QCOMPARE(m_platform.TakeMessages(), QList<Message>{}); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     // The addresses an administration builds the program with are the ones a clerk sees and
     // the links open, whatever they are.

@@ -4,18 +4,16 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "tests/support/fake_navigator.h"
 #include "tests/support/gui_driver.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/recording_platform.h"
+#include "tests/support/window_fixture.h"
 #include "ui/about/form3.h"
 #include "ui/common/program_state.h"
 #include "ui/program/program_navigator.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
-
-using Message = RecordingPlatform::Message;
 
 namespace {
 
@@ -36,19 +34,12 @@ int ShownWindowCount() {
 
 }  // namespace
 
-class ProgramTest : public QObject {
+class ProgramTest : public QObject, private WindowFixture {
     Q_OBJECT
 
-  private:
-    RecordingPlatform m_platform;
-    FakeNavigator m_navigator;
-
   private slots:
-    void init() {
-        m_platform = RecordingPlatform();
-        m_navigator.calls.clear();
-    }
-    void cleanup() { QCOMPARE(m_platform.TakeMessages(), QList<Message>{}); }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     void windowsLeftAtTheEndAreDeletedOnce() {
         ProgramFolder folder;
