@@ -11,7 +11,7 @@
 #include "scale/system_calls.h"
 #include "ui/common/desktop_platform.h"
 #include "ui/common/qt_text.h"
-#include "ui/windows/program.h"
+#include "ui/program/program.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "tests/support/temp_folder.h"
 #include "ui/common/program_state.h"
 #include "ui/main/form1.h"
-#include "ui/windows/program.h"
+#include "ui/program/program.h"
 
 namespace {
 

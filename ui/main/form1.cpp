@@ -25,6 +25,7 @@
 #include "ui/common/platform.h"
 #include "ui/common/program_state.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/saved_files.h"
 #include "ui/common/settings.h"
 #include "ui/common/tabbed_row_delegate.h"
 #include "ui/common/widget_look.h"

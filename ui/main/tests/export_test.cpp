@@ -17,6 +17,7 @@
 #include "scale/cp1256.h"
 #include "scale/list_export.h"
 #include "tests/support/main_window_fixture.h"
+#include "ui/common/saved_files.h"
 #include "ui/main/scale_list_export.h"
 
 using namespace nuvaro;

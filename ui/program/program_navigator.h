@@ -8,9 +8,9 @@ class Platform;
 struct ProgramState;
 
 /// @brief Builds each window afresh when it is shown; the windows delete themselves on close.
-class ProgramWindows final : public WindowNavigator {
+class ProgramNavigator final : public WindowNavigator {
   public:
-    ProgramWindows(Platform& platform, ProgramState& program);
+    ProgramNavigator(Platform& platform, ProgramState& program);
 
     bool ShowMainWindow() override;
     void ShowContractorsWindow() override;

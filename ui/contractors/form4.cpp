@@ -1,4 +1,4 @@
-#include "ui/windows/form4.h"
+#include "ui/contractors/form4.h"
 
 #include <QAction>
 #include <QInputMethodEvent>
@@ -13,9 +13,9 @@
 #include "ui/common/pick_list.h"
 #include "ui/common/platform.h"
 #include "ui/common/qt_text.h"
+#include "ui/common/saved_files.h"
 #include "ui/common/widget_look.h"
 #include "ui/common/window_navigator.h"
-#include "ui/main/scale_list_export.h"
 #include "ui_form4.h"
 
 namespace nuvaro {

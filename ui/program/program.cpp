@@ -1,4 +1,4 @@
-#include "ui/windows/program.h"
+#include "ui/program/program.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -8,7 +8,7 @@
 #include "ui/common/fonts.h"
 #include "ui/common/pictures.h"
 #include "ui/common/program_state.h"
-#include "ui/windows/program_windows.h"
+#include "ui/program/program_navigator.h"
 
 namespace nuvaro {
 namespace {
@@ -57,7 +57,7 @@ bool LoadQtArabicTexts(QTranslator& texts) {
 
 int RunProgram(Platform& platform) {
     ProgramState program;
-    ProgramWindows windows(platform, program);
+    ProgramNavigator windows(platform, program);
     if (!windows.ShowMainWindow()) return 0;
     const int status = QApplication::exec();
     DeleteRemainingWindows();

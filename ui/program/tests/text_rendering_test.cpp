@@ -22,11 +22,11 @@
 
 #include "tests/support/fake_navigator.h"
 #include "tests/support/main_window_fixture.h"
+#include "ui/about/form3.h"
 #include "ui/common/colour_contrast.h"
 #include "ui/common/fonts.h"
-#include "ui/windows/form3.h"
-#include "ui/windows/form4.h"
-#include "ui/windows/program.h"
+#include "ui/contractors/form4.h"
+#include "ui/program/program.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;

@@ -1,4 +1,4 @@
-#include "ui/windows/form3.h"
+#include "ui/about/form3.h"
 
 #include "ui/common/colours.h"
 #include "ui/common/keyboard.h"

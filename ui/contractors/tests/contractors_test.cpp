@@ -1,4 +1,3 @@
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -19,16 +18,9 @@
 #include "tests/support/fake_navigator.h"
 #include "tests/support/gui_driver.h"
 #include "tests/support/pdf_text.h"
-#include "tests/support/program_folder.h"
 #include "tests/support/recording_platform.h"
-#include "ui/common/colours.h"
-#include "ui/common/program_state.h"
 #include "ui/common/qt_text.h"
-#include "ui/common/settings.h"
-#include "ui/windows/form3.h"
-#include "ui/windows/form4.h"
-#include "ui/windows/program.h"
-#include "ui/windows/program_windows.h"
+#include "ui/contractors/form4.h"
 
 using namespace nuvaro;
 using namespace nuvaro::testing;
@@ -37,26 +29,11 @@ using Message = RecordingPlatform::Message;
 
 namespace {
 
-QWidget* ShownWindow(const char* name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
-    }
-    return nullptr;
-}
-
-int ShownWindowCount() {
-    int count = 0;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->objectName().startsWith("Form")) ++count;
-    }
-    return count;
-}
-
 const QString kSorry = QStringLiteral("عفوا");
 
 }  // namespace
 
-class WindowsTest : public QObject {
+class ContractorsTest : public QObject {
     Q_OBJECT
 
   private:
@@ -450,152 +427,7 @@ class WindowsTest : public QObject {
         QCOMPARE(m_navigator.calls, QStringList{"main"});
         QTRY_VERIFY(m_contractors.isNull());
     }
-
-    // The addresses an administration builds the program with are the ones a clerk sees and
-    // the links open, whatever they are.
-    void theAboutWindowShowsTheConfiguredAddresses() {
-        const QString mail = QStringLiteral(NUVARO_CONFIGURED_MAIL_ADDRESS);
-        const QString site = QStringLiteral(NUVARO_CONFIGURED_WEB_SITE_ADDRESS);
-        QVERIFY(mail.contains('@'));
-        QVERIFY(QUrl(site).isValid() && !QUrl(site).host().isEmpty());
-        delete m_contractors;
-        Form3 about(m_platform, m_navigator);
-        about.setAttribute(Qt::WA_DeleteOnClose, false);
-        about.show();
-        QCOMPARE(Child<QLabel>(&about, "Label4")->text(), mail);
-        QVERIFY(Child<QLabel>(&about, "Label2")->text().endsWith('\n' + mail));
-        QTest::mouseClick(Child<QLabel>(&about, "Label3"), Qt::LeftButton);
-        QTest::mouseClick(Child<QLabel>(&about, "Label4"), Qt::LeftButton);
-        QCOMPARE(m_platform.opened, (QList<QUrl>{QUrl(site), QUrl("mailto:" + mail)}));
-    }
-
-    void aboutLinksSwapColoursAndOpenThroughTheShell() {
-        delete m_contractors;  // the pointer moves over whichever window is on top
-        QPointer<Form3> about = new Form3(m_platform, m_navigator);
-        about->show();
-        QVERIFY(QTest::qWaitForWindowExposed(about));
-        QVERIFY(about->testAttribute(Qt::WA_QuitOnClose));  // the program lives on while it shows
-        auto* web = Child<QLabel>(about, "Label3");
-        auto* mail = Child<QLabel>(about, "Label4");
-        auto* box = Child<QLabel>(about, "Label2");
-        QCOMPARE(web->text(), settings::WebSiteTitle());
-        QCOMPARE(Child<QLabel>(about, "Label1")->text().count('\n'), 9);
-        QTest::mouseMove(web, web->rect().center());
-        QCOMPARE(web->cursor().shape(), Qt::BitmapCursor);  // the hand, pointing from 5, 0
-        QCOMPARE(web->cursor().hotSpot(), QPoint(5, 0));
-        QCOMPARE(web->palette().color(QPalette::WindowText), colours::kBrightGreen);
-        QCOMPARE(mail->palette().color(QPalette::WindowText), colours::kMediumGreen);
-        QTest::mouseMove(mail, mail->rect().center());
-        QCOMPARE(web->palette().color(QPalette::WindowText), colours::kMediumGreen);
-        QCOMPARE(mail->palette().color(QPalette::WindowText), colours::kBrightGreen);
-        QTest::mouseMove(box, QPoint(4, 4));
-        QCOMPARE(mail->palette().color(QPalette::WindowText), colours::kMediumGreen);
-        QTest::mouseClick(web, Qt::LeftButton);
-        QTest::mouseClick(mail, Qt::LeftButton);
-        QCOMPARE(m_platform.opened,
-                 (QList<QUrl>{QUrl(settings::WebSiteAddress()),
-                              QUrl("mailto:" + settings::ContactMailAddress())}));
-        QVERIFY(about->isVisible());  // whatever the shell did, the window stays
-        // By keyboard and by screen reader: the links take focus and act on Enter and Space;
-        // the window is named by its greeting; Label2 no longer paints the links' words twice.
-        QTest::keyClick(web, Qt::Key_Space);
-        QTest::keyClick(mail, Qt::Key_Enter);
-        QCOMPARE(m_platform.opened.size(), 4);
-        QCOMPARE(QAccessible::queryAccessibleInterface(web)->role(), QAccessible::Link);
-        QCOMPARE(QAccessible::queryAccessibleInterface(about.data())->text(QAccessible::Name),
-                 QStringLiteral("بسم الله الرحمن الرحيم"));
-        QCOMPARE(about->windowTitle(), QStringLiteral("Nuvaro"));
-        QCOMPARE(box->palette().color(QPalette::WindowText).alpha(), 0);
-        QTest::mouseClick(Child<QPushButton>(about, "Command1"), Qt::LeftButton);
-        QTRY_VERIFY(about.isNull());
-    }
-
-    void theAboutWindowIsWorkedByKeyboard_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Enter") << int(Qt::Key_Enter);
-        QTest::newRow("Space") << int(Qt::Key_Space);
-    }
-    void theAboutWindowIsWorkedByKeyboard() {
-        QFETCH(int, key);
-        delete m_contractors;
-        QPointer<Form3> about = new Form3(m_platform, m_navigator);
-        about->show();
-        QVERIFY(QTest::qWaitForWindowExposed(about));
-        QCOMPARE(TabWalk(about), (QStringList{"Command1", "Label3", "Label4"}));
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
-        QCOMPARE(m_navigator.calls, QStringList{"main"});
-        QTRY_VERIFY(about.isNull());
-    }
-
-    void windowsLeftAtTheEndAreDeletedOnce() {
-        delete m_contractors;
-        ProgramFolder folder;
-        RecordingPlatform platform(folder.path());
-        ProgramState program;
-        ProgramWindows windows(platform, program);
-        QVERIFY(windows.ShowMainWindow());
-        QWidget* main = ShownWindow("Form1");
-        QVERIFY(main);
-        QVERIFY(PickItem(Child<QComboBox>(main, "Combo3"), "معلم"));  // its drop-down is a window
-        QTRY_COMPARE(platform.messages.size(), 1);                    // the scale file is missing
-        platform.TakeMessages();
-        DeleteRemainingWindows();
-        QCOMPARE(ShownWindowCount(), 0);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
-
-    void roundTripKeepsDataMissing() {
-        delete m_contractors;  // only the windows of the trip are shown
-        ProgramFolder folder;  // no scale file in it
-        RecordingPlatform platform(folder.path());
-        ProgramState program;
-        ProgramWindows windows(platform, program);
-        QVERIFY(windows.ShowMainWindow());
-        QTRY_COMPARE(platform.messages.size(), 1);
-        const auto go = [](const char* window, const char* control) {
-            QWidget* shown = ShownWindow(window);
-            QVERIFY2(shown, window);
-            QTest::mouseClick(Child<QWidget>(shown, control), Qt::LeftButton);
-            QTRY_VERIFY(!ShownWindow(window));
-        };
-        go("Form1", "Label38");
-        QVERIFY(ShownWindow("Form4"));
-        QCOMPARE(Child<QComboBox>(ShownWindow("Form4"), "Combo1")->count(), 48);
-        go("Form4", "Command5");
-        go("Form1", "Label38");
-        QCOMPARE(Child<QComboBox>(ShownWindow("Form4"), "Combo1")->count(), 48);
-        go("Form4", "Command5");
-        go("Form1", "Label39");
-        QVERIFY(ShownWindow("Form3"));
-        go("Form3", "Command1");
-        QWidget* main = ShownWindow("Form1");
-        QVERIFY(main);
-        QCoreApplication::processEvents();
-        QVERIFY(!Child<QWidget>(main, "Combo3")->isEnabled());
-        QCOMPARE(program.DataMissing, 1);
-        QCOMPARE(ShownWindowCount(), 1);
-        QCOMPARE(platform.TakeMessages().size(), 1);
-        delete main;
-    }
-
-    // A window first shows the icon's small sizes; the large ones follow once it has painted.
-    void theIconGetsItsLargeSizesAfterTheFirstPaint() {
-        const QIcon before = QApplication::windowIcon();
-        {
-            const ProgramLook look;
-            const QList<QSize> small{{16, 16}, {32, 32}, {48, 48}};
-            QCOMPARE(QApplication::windowIcon().availableSizes(), small);
-            Form3 about(m_platform, m_navigator);
-            about.setAttribute(Qt::WA_DeleteOnClose, false);
-            about.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&about));
-            QTRY_COMPARE(QApplication::windowIcon().availableSizes().size(), 6);
-            QCOMPARE(about.windowIcon().availableSizes().last(), QSize(256, 256));
-        }
-        QApplication::setWindowIcon(before);
-    }
 };
 
-QTEST_MAIN(WindowsTest)
-#include "windows_test.moc"
+QTEST_MAIN(ContractorsTest)
+#include "contractors_test.moc"
