@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace nuvaro::bench {
 
@@ -46,7 +47,7 @@ DamageWatch::~DamageWatch() {
     XCloseDisplay(m_connection->display);
 }
 
-void DamageWatch::PressReturn(WatchedRect over) {
+void DamageWatch::PressReturn(WatchedRect over, std::function<void()> finished) {
     if (m_thread.joinable()) m_thread.join();
     Connection& c = *m_connection;
     // What the window drew before the key is no part of the pick.
@@ -56,7 +57,7 @@ void DamageWatch::PressReturn(WatchedRect over) {
         XNextEvent(c.display, &event);
     }
     m_finished = false;
-    m_thread = std::thread([this, over] { Watch(over); });
+    m_thread = std::thread([this, over, finished = std::move(finished)] { Watch(over, finished); });
 }
 
 double DamageWatch::Seconds() {
@@ -64,7 +65,7 @@ double DamageWatch::Seconds() {
     return m_seconds;
 }
 
-void DamageWatch::Watch(WatchedRect over) {
+void DamageWatch::Watch(WatchedRect over, const std::function<void()>& finished) {
     using Clock = std::chrono::steady_clock;
     using namespace std::chrono_literals;
     Connection& c = *m_connection;
@@ -96,6 +97,7 @@ void DamageWatch::Watch(WatchedRect over) {
     }
     m_seconds = damaged ? std::chrono::duration<double>(last - start).count() : -1;
     m_finished = true;
+    finished();
 }
 
 }  // namespace nuvaro::bench

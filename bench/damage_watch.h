@@ -5,6 +5,7 @@
 // headers, which Xlib's macros would break. Needs DISPLAY; linked with Xlib, XTest and Xdamage.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -26,8 +27,9 @@ class DamageWatch {
     ~DamageWatch();
 
     /// Sends a press and a release of Return, then waits on a thread of its own until 100 ms
-    /// have passed without damage over `over` (in the window's pixels) since the last.
-    void PressReturn(WatchedRect over);
+    /// have passed without damage over `over` (in the window's pixels) since the last; then
+    /// calls `finished` on that thread.
+    void PressReturn(WatchedRect over, std::function<void()> finished);
     /// Whether the wait has ended.
     bool Finished() const { return m_finished; }
     /// The seconds from the key to the last damage over the rectangle, once Finished; negative
@@ -35,7 +37,7 @@ class DamageWatch {
     double Seconds();
 
   private:
-    void Watch(WatchedRect over);
+    void Watch(WatchedRect over, const std::function<void()>& finished);
 
     struct Connection;
     std::unique_ptr<Connection> m_connection;

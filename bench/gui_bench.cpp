@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,34 +149,51 @@ struct PickWindow {
     QComboBox* levels_ = nullptr;
 };
 
-int LevelPick() {
-    PickWindow pick(10000, nuvaro::bench::TeacherLevels());
-    pick.PickLevel(true);
+// Rounds of a pick against one memchr split and one SIMD count of the file, the sides' order
+// turning from round to round: each side's seconds, and the pick's ratio to either yardstick in
+// each round.
+struct PickRounds {
     std::array<std::vector<double>, 3> seconds;
-    std::vector<double> toSplit, toSimd;
-    int paints = 0;
-    for (int round = 0; round < 30; ++round) {
+    std::vector<double> toSplit;
+    std::vector<double> toSimd;
+};
+
+PickRounds RunRounds(const std::filesystem::path& file, int count,
+                     const std::function<double(int round)>& pick) {
+    PickRounds rounds;
+    for (int round = 0; round < count; ++round) {
         std::array<double, 3> times{};
         for (int k = 0; k < 3; ++k) {
             switch ((round + k) % 3) {
-                case 0: {
-                    const int before = pick.paints.paints;
-                    times[0] = pick.PickLevel(round % 2 == 1);  // another level each round
-                    QCoreApplication::processEvents();          // any paint the pick left
-                    paints = pick.paints.paints - before;
+                case 0:
+                    times[0] = pick(round);
                     break;
-                }
                 case 1:
-                    times[1] = Seconds([&] { nuvaro::bench::MemchrSplit(pick.file); });
+                    times[1] = Seconds([&] { nuvaro::bench::MemchrSplit(file); });
                     break;
                 default:
-                    times[2] = Seconds([&] { nuvaro::bench::SimdCount(pick.file); });
+                    times[2] = Seconds([&] { nuvaro::bench::SimdCount(file); });
             }
         }
-        for (std::size_t side = 0; side < 3; ++side) seconds[side].push_back(times[side]);
-        toSplit.push_back(times[0] / times[1]);
-        toSimd.push_back(times[0] / times[2]);
+        for (std::size_t side = 0; side < 3; ++side) rounds.seconds[side].push_back(times[side]);
+        rounds.toSplit.push_back(times[0] / times[1]);
+        rounds.toSimd.push_back(times[0] / times[2]);
     }
+    return rounds;
+}
+
+int LevelPick() {
+    PickWindow pick(10000, nuvaro::bench::TeacherLevels());
+    pick.PickLevel(true);
+    int paints = 0;
+    const PickRounds rounds = RunRounds(pick.file, 30, [&](int round) {
+        const int before = pick.paints.paints;
+        const double seconds = pick.PickLevel(round % 2 == 1);  // another level each round
+        QCoreApplication::processEvents();                      // any paint the pick left
+        paints = pick.paints.paints - before;
+        return seconds;
+    });
+    const auto& [seconds, toSplit, toSimd] = rounds;
     std::printf(
         "level pick, 10,000 records, key press to the list painted (%s): %.2f ms against one "
         "memchr split %.2f ms, ratio %.2f (goal <= 3); against one SIMD count %.2f ms, ratio "
@@ -202,42 +220,30 @@ int OutsidePick() {
         }
         const qreal scale = pick.window.devicePixelRatio();
         const QPoint corner = pick.list->mapTo(&pick.window, QPoint(0, 0));
-        watch.PressReturn({static_cast<int>(corner.x() * scale),
-                           static_cast<int>(corner.y() * scale),
-                           static_cast<int>(pick.list->width() * scale),
-                           static_cast<int>(pick.list->height() * scale)});
-        while (!watch.Finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        watch.PressReturn(
+            {static_cast<int>(corner.x() * scale), static_cast<int>(corner.y() * scale),
+             static_cast<int>(pick.list->width() * scale),
+             static_cast<int>(pick.list->height() * scale)},
+            [] {
+                // Wakes the event loop, which waits for the program's events.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+            });
+        while (!watch.Finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double seconds = watch.Seconds();
         if (seconds < 0) qFatal("the pick drew nothing over the list");
         return seconds;
     };
     pickLevel(true);
-    std::array<std::vector<double>, 3> seconds;
-    std::vector<double> toSplit, toSimd;
     int scrollBarChanges = 0;
     constexpr int kRounds = 30;
-    for (int round = 0; round < kRounds; ++round) {
-        std::array<double, 3> times{};
-        for (int k = 0; k < 3; ++k) {
-            switch ((round + k) % 3) {
-                case 0: {
-                    const bool before = pick.list->horizontalScrollBar()->isVisible();
-                    times[0] = pickLevel(round % 2 == 1);  // another level each round
-                    scrollBarChanges +=
-                        before != pick.list->horizontalScrollBar()->isVisible() ? 1 : 0;
-                    break;
-                }
-                case 1:
-                    times[1] = Seconds([&] { nuvaro::bench::MemchrSplit(pick.file); });
-                    break;
-                default:
-                    times[2] = Seconds([&] { nuvaro::bench::SimdCount(pick.file); });
-            }
-        }
-        for (std::size_t side = 0; side < 3; ++side) seconds[side].push_back(times[side]);
-        toSplit.push_back(times[0] / times[1]);
-        toSimd.push_back(times[0] / times[2]);
-    }
+    const PickRounds pickRounds = RunRounds(pick.file, kRounds, [&](int round) {
+        const bool before = pick.list->horizontalScrollBar()->isVisible();
+        const double seconds = pickLevel(round % 2 == 1);  // another level each round
+        scrollBarChanges += before != pick.list->horizontalScrollBar()->isVisible() ? 1 : 0;
+        return seconds;
+    });
+    const auto& [seconds, toSplit, toSimd] = pickRounds;
     std::string rounds;
     for (const double ratio : toSplit) {
         std::array<char, 16> text{};

@@ -236,6 +236,7 @@ bool SameDiff(const ScaleDiff& a, const ScaleDiff& b) {
 
 std::vector<std::pair<std::size_t, std::string>> Told(const std::vector<nuvaro::Finding>& faults) {
     std::vector<std::pair<std::size_t, std::string>> told;
+    told.reserve(faults.size());
     for (const nuvaro::Finding& fault : faults) {
         told.emplace_back(fault.line, nuvaro::FindingText(fault.what, nuvaro::Language::English));
     }

@@ -127,11 +127,14 @@ TEST_F(ScaleDiffTest, TheFaultsOfEitherFileAreThoseCheckFinds) {
          {good + Record("1", "1", "\xD9\x85", "1", "1") + Record("1", "1", "2", "1", "1", "\t") +
               "1\r\n",
           std::string("1\r\n1\r\n"), Record("1", "1", "1", "1", "1") + std::string(2 << 20, '7')}) {
-        const auto both = Diff(bytes, good + good + bytes);
+        std::string twiceGood = good;
+        twiceGood += good;
+        const auto both = Diff(bytes, twiceGood + bytes);
         ASSERT_TRUE(std::holds_alternative<DiffFaults>(both));
         const CheckReport check = CheckOf(bytes);
         const auto lines = [](const std::vector<Finding>& findings, std::size_t shift) {
             std::vector<std::pair<std::size_t, std::string>> seen;
+            seen.reserve(findings.size());
             for (const Finding& finding : findings) {
                 seen.emplace_back(finding.line - (finding.line > 0 ? shift : 0),
                                   FindingText(finding.what, Language::English));
