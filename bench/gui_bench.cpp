@@ -182,6 +182,17 @@ PickRounds RunRounds(const std::filesystem::path& file, int count,
     return rounds;
 }
 
+// The ratio of every round, in the order the rounds ran.
+std::string RoundsText(const std::vector<double>& ratios) {
+    std::string text;
+    for (const double ratio : ratios) {
+        std::array<char, 16> one{};
+        std::snprintf(one.data(), one.size(), " %.2f", ratio);
+        text += one.data();
+    }
+    return text;
+}
+
 int LevelPick() {
     PickWindow pick(10000, nuvaro::bench::TeacherLevels());
     pick.PickLevel(true);
@@ -196,11 +207,11 @@ int LevelPick() {
     const auto& [seconds, toSplit, toSimd] = rounds;
     std::printf(
         "level pick, 10,000 records, key press to the list painted (%s): %.2f ms against one "
-        "memchr split %.2f ms, ratio %.2f (goal <= 3); against one SIMD count %.2f ms, ratio "
-        "%.1f; the list painted %d time(s) a pick\n",
+        "memchr split %.2f ms, ratio %.2f (rounds%s; goal <= 3); against one SIMD count %.2f ms, "
+        "ratio %.1f; the list painted %d time(s) a pick\n",
         qPrintable(QGuiApplication::platformName()), Median(seconds[0]) * 1e3,
-        Median(seconds[1]) * 1e3, Median(toSplit), Median(seconds[2]) * 1e3, Median(toSimd),
-        paints);
+        Median(seconds[1]) * 1e3, Median(toSplit), RoundsText(toSplit).c_str(),
+        Median(seconds[2]) * 1e3, Median(toSimd), paints);
     return 0;
 }
 
@@ -244,19 +255,14 @@ int OutsidePick() {
         return seconds;
     });
     const auto& [seconds, toSplit, toSimd] = pickRounds;
-    std::string rounds;
-    for (const double ratio : toSplit) {
-        std::array<char, 16> text{};
-        std::snprintf(text.data(), text.size(), " %.2f", ratio);
-        rounds += text.data();
-    }
     std::printf(
         "level pick, 10,000 records, levels of two widths, key sent by XTEST to the last damage "
         "over the list (X server): %.2f ms against one memchr split %.2f ms, ratio %.2f "
         "(rounds%s; goal <= 4); against one SIMD count %.2f ms, ratio %.1f; the horizontal "
         "scroll bar came or went in %d of %d picks\n",
-        Median(seconds[0]) * 1e3, Median(seconds[1]) * 1e3, Median(toSplit), rounds.c_str(),
-        Median(seconds[2]) * 1e3, Median(toSimd), scrollBarChanges, kRounds);
+        Median(seconds[0]) * 1e3, Median(seconds[1]) * 1e3, Median(toSplit),
+        RoundsText(toSplit).c_str(), Median(seconds[2]) * 1e3, Median(toSimd), scrollBarChanges,
+        kRounds);
     return 0;
 }
 #endif
