@@ -5,11 +5,14 @@
 // counters that tools/run-benchmarks.sh prints with their goals.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/generated_scale.h"
@@ -49,6 +52,17 @@ void Simd(const fs::path& folder) {
     benchmark::DoNotOptimize(nuvaro::bench::SimdCount(nuvaro::ScaleFilePath(folder)));
 }
 
+// The ratios of the rounds to one yardstick, too many to list: their range and the middle half.
+std::string PerRound(const char* yardstick, std::vector<double> ratios) {
+    std::sort(ratios.begin(), ratios.end());
+    const auto at = [&](std::size_t quarter) { return ratios[(ratios.size() - 1) * quarter / 4]; };
+    std::array<char, 160> text{};
+    std::snprintf(text.data(), text.size(),
+                  "%zu rounds against the %s, ratio from %.2f to %.2f, middle half %.2f to %.2f",
+                  ratios.size(), yardstick, at(0), at(4), at(1), at(3));
+    return text.data();
+}
+
 // Rounds of the measured side, the memchr split and the SIMD count.
 void Rounds(benchmark::State& state, const Side& measured) {
     const auto& folder = FolderWith(static_cast<int>(state.range(0)));
@@ -75,6 +89,7 @@ void Rounds(benchmark::State& state, const Side& measured) {
     state.counters["simd_ms"] = Median(seconds[2]) * 1e3;
     state.counters["ratio_split"] = Median(toSplit);
     state.counters["ratio_simd"] = Median(toSimd);
+    state.SetLabel(PerRound("memchr split", toSplit) + "; " + PerRound("SIMD count", toSimd));
 }
 
 void LevelQuery(benchmark::State& state) {

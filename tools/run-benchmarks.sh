@@ -25,6 +25,6 @@ for name, what in (("LevelQuery", "level query"), ("LookupByDegree", "lookup by 
               f"{b['split_ms']:.2f} ms, ratio {b['ratio_split']:.2f}"
               f"{' (goal <= 1.0)' if level else ' (no goal)'}; against the SIMD count "
               f"{b['simd_ms']:.2f} ms, ratio {b['ratio_simd']:.2f}"
-              f"{' (goal <= 4)' if level else ' (no goal)'}")
+              f"{' (goal <= 4)' if level else ' (no goal)'}; per round: {b['label']}")
 PY
 python3 "$top/bench/tool_rounds.py" "$build"

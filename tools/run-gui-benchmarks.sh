@@ -2,8 +2,9 @@
 # Builds the program and the benchmarks optimised as shipped (the release preset), then on one
 # X server of its own: the start-up to the mapped main window, and the processor time until its
 # event loop is idle after the map, against yardstick programs built alone, and level picks in
-# the real window timed until the list has painted; offscreen the same picks, and picks of a
-# million records again and again with the memory each adds.
+# the real window timed from outside, from a key sent by XTEST to the last damage over the list;
+# offscreen the same picks timed until the list has painted, and picks of a million records
+# again and again with the memory each adds.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"

@@ -8,7 +8,8 @@ packages=(
   build-essential cmake pkg-config python3 clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcsv-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-  xvfb xauth xdotool libxcb1-dev imagemagick strace dpkg-dev poppler-utils
+  xvfb xauth xdotool libxcb1-dev libxtst-dev libxdamage-dev imagemagick strace dpkg-dev
+  poppler-utils
   lintian desktop-file-utils appstream librsvg2-bin qt6-gtk-platformtheme locales
   fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
 )
