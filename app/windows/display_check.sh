@@ -221,10 +221,15 @@ cmp -s "$work/decoded-export.txt" "$work/expected-export.txt" ||
   { echo "the written list does not read back as the list:"; diff "$work/expected-export.txt" "$work/decoded-export.txt" | head; exit 1; }
 # The printed statement and list read back as the saved ones. The printer's driver places the
 # letters one by one, so the blanks that pdftotext puts between them differ: they are left out.
+# So are the direction marks it puts around each run of a line (U+202A to U+202E), which
+# follow where a line breaks: the print may break a long line a word before the PDF does.
+readable() {
+  pdftotext "$1" - | tr -d '[:space:]' | perl -CS -pe 's/[\x{202A}-\x{202E}]//g'
+}
 if [ -n "$printed_folder" ]; then
   for document in statement list; do
-    pdftotext "$work/$document-saved.pdf" - | tr -d '[:space:]' >"$work/$document-saved.txt"
-    pdftotext "$work/$document-printed.pdf" - | tr -d '[:space:]' >"$work/$document-printed.txt"
+    readable "$work/$document-saved.pdf" >"$work/$document-saved.txt"
+    readable "$work/$document-printed.pdf" >"$work/$document-printed.txt"
     [ -s "$work/$document-saved.txt" ] &&
       cmp -s "$work/$document-saved.txt" "$work/$document-printed.txt" ||
       { echo "the printed $document does not read as the saved one"; exit 1; }
