@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts the Windows program, as unpacked from its zip, under Wine on a real X server (Xvfb)
 # with Qt's windows platform, walks it by keyboard from the job to a pension, saves the
-# statement as a PDF, visits the contractors and the about window and comes back, writes the
-# list to a file that the shell opens, prints the statement and the list where the machine
-# has CUPS, and saves a screenshot of each. Fails when the program does not come up or ends on
+# statement as a PDF through the system's save dialog, visits the contractors and the about
+# window and comes back, writes the list to a file that the shell opens, saves the list as a
+# PDF and prints it and the statement where the machine has CUPS, and saves a screenshot of each. Fails when the program does not come up or ends on
 # the way, the written file does not read back as the list, or a print not as its saved PDF.
 # Usage: display_check.sh STAGED_FOLDER SCREENSHOT_FOLDER [LOCALE]
 # LOCALE (ar_SA, the default, or en_US) sets Wine's ANSI code page: 1256 or 1252.
@@ -87,6 +87,32 @@ xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   }
   key() { xdotool key "$@"; sleep 0.5; alive; }
   shot() { /usr/bin/import -window root "$shots/$1.png"; }
+  # Save as PDF, from the menu that is open: the system'"'"'s save dialog comes up in the
+  # documents folder with the proposed name, which Enter takes; then the confirmation. The PDF
+  # is moved out of the documents folder to DOCUMENT-saved.pdf.
+  # Usage: save_pdf DOCUMENT PROPOSED_NAME SCREENSHOT_SUFFIX
+  save_pdf() {
+    key Down Down Return   # save as PDF
+    focus "^حفظ بصيغة PDF$"
+    shot "save-dialog${3:-}"
+    key Return             # the proposed name
+    # The confirmation comes once the dialog has gone and the PDF is written; keys sent before
+    # would go to the dialog or the main window.
+    local pdf tries
+    for tries in $(seq 30); do
+      pdf=$(find -L "$WINEPREFIX/drive_c/users" -path "*Documents*" -name "$2" | head -n 1)
+      [ -n "$pdf" ] && ! xdotool search --onlyvisible --name "^حفظ بصيغة PDF$" >/dev/null 2>&1 &&
+        break
+      sleep 1
+      alive
+    done
+    [ -n "$pdf" ] || { echo "no PDF of the $1 was saved under its proposed name $2"; exit 1; }
+    sleep 1
+    shot "pdf-message${3:-}"
+    key Return             # the confirmation
+    focus "^Nuvaro$"
+    mv "$pdf" "$work/$1-saved.pdf"
+  }
   focus "^Nuvaro$"
   shot main
   key Down                 # the first focus is the job list: the teacher
@@ -98,14 +124,7 @@ xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   shot main-pension
   key Tab Tab              # past the award to the caption of the row on show
   key shift+F10            # its menu
-  key Down Down Return     # save as PDF
-  sleep 1
-  shot pdf-message
-  key Return               # the confirmation
-  focus "^Nuvaro$"
-  pdf=$(find -L "$WINEPREFIX/drive_c/users" -path "*Documents*" -name "*.pdf" | head -n 1)
-  [ -n "$pdf" ] || { echo "no PDF of the statement was saved"; exit 1; }
-  mv "$pdf" "$work/statement-saved.pdf"
+  save_pdf statement "معاش معلمي المستوى الأول الدرجة 1، 20 سنة.pdf"
   pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/statement-saved.pdf" "$shots/statement-pdf-page1"
   if [ -n "$printed_folder" ]; then
     # The same statement printed, from a right click on the caption of the row on show.
@@ -162,12 +181,7 @@ xvfb-run -a -s "-screen 0 1000x700x24" bash -euo pipefail -c '
   if [ -n "$printed_folder" ]; then
     # The list saved as PDF and printed, from right clicks on it.
     xdotool mousemove 370 300 click 3; sleep 1; alive
-    key Down Down Return   # save as PDF
-    sleep 1
-    key Return             # the confirmation
-    focus "^Nuvaro$"
-    mv "$(find -L "$WINEPREFIX/drive_c/users" -path "*Documents*" -name "*.pdf" | head -n 1)" \
-      "$work/list-saved.pdf"
+    save_pdf list "معلمي المستوى الأول.pdf" -list
     print_from 370 300 list
   fi
   click 437 466            # "الكتابة إلى ملف"
@@ -207,10 +221,15 @@ cmp -s "$work/decoded-export.txt" "$work/expected-export.txt" ||
   { echo "the written list does not read back as the list:"; diff "$work/expected-export.txt" "$work/decoded-export.txt" | head; exit 1; }
 # The printed statement and list read back as the saved ones. The printer's driver places the
 # letters one by one, so the blanks that pdftotext puts between them differ: they are left out.
+# So are the direction marks it puts around each run of a line (U+202A to U+202E), which
+# follow where a line breaks: the print may break a long line a word before the PDF does.
+readable() {
+  pdftotext "$1" - | tr -d '[:space:]' | perl -CS -pe 's/[\x{202A}-\x{202E}]//g'
+}
 if [ -n "$printed_folder" ]; then
   for document in statement list; do
-    pdftotext "$work/$document-saved.pdf" - | tr -d '[:space:]' >"$work/$document-saved.txt"
-    pdftotext "$work/$document-printed.pdf" - | tr -d '[:space:]' >"$work/$document-printed.txt"
+    readable "$work/$document-saved.pdf" >"$work/$document-saved.txt"
+    readable "$work/$document-printed.pdf" >"$work/$document-printed.txt"
     [ -s "$work/$document-saved.txt" ] &&
       cmp -s "$work/$document-saved.txt" "$work/$document-printed.txt" ||
       { echo "the printed $document does not read as the saved one"; exit 1; }

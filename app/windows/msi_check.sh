@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the MSI under Wine in a Wine prefix of its own, as an administration would: the
 # program lands in Program Files with its scale file and its Start-menu shortcut, the installed
-# tool reads that scale file, a newer version keeps a changed scale file, and the uninstall
-# takes the program away and leaves the administration's file.
+# tool reads that scale file and changes it, keeping its history, a newer version keeps the
+# changed scale file and its history, and the uninstall takes the program away and leaves the
+# administration's file and its history.
 # Usage: msi_check.sh BUILD VERSION   (VERSION: of BUILD/nuvaro-VERSION-windows-x64.msi)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,9 +55,27 @@ wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environmen
   tr -d '\r' | grep -qF 'C:\Program Files\Nuvaro\' || fail "the install folder is not on the system PATH"
 on_path || fail "nuvaro-scale does not run from a new command prompt after the install"
 
-# The administration's own file, then a newer version over it.
+# The administration's own file, changed by the installed tool, which keeps the version it
+# replaces in awa.history beside it; then a newer version over them.
 printf '1\r\n1\r\n1\r\n5000\r\n400\r\n5400\r\n150\r\n360\r\n5040\r\n175\r\n350\r\n' >"$installed/awa"
+cp "$installed/awa" "$work/own-awa-before"
+wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" set "C:\\Program Files\\Nuvaro\\awa" \
+  --job 1 --level 1 --degree 1 --base 5100 >"$work/installed-set.txt" 2>&1 ||
+  fail "the installed tool does not change its scale file: $(tr -d '\r' <"$work/installed-set.txt")"
 cp "$installed/awa" "$work/own-awa"
+history=$installed/awa.history
+# The history as it stands: the version replaced, byte for byte, and its index; with the tool
+# at hand, its listing names the change.
+history_kept() {
+  cmp -s "$history/awa.1" "$work/own-awa-before" || fail "$1 the history lost the version replaced"
+  [ -s "$history/index" ] || fail "$1 the history lost its index"
+  [ "$2" = files ] && return
+  wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" history "C:\\Program Files\\Nuvaro\\awa" \
+    >"$work/installed-history.txt" 2>&1 || fail "$1 the installed tool does not list the history"
+  tr -d '\r' <"$work/installed-history.txt" | grep -q $'^1\t.*\tnuvaro-scale set .* --base 5100\t' ||
+    fail "$1 the history does not list the change: $(tr -d '\r' <"$work/installed-history.txt")"
+}
+history_kept "after the change," listed
 newer=$work/nuvaro-$version.1-windows-x64.msi
 "$here/package.sh" "$build" "$version.1" "$work" >/dev/null 2>&1
 wine msiexec /i "$(windows "$newer")" /qn
@@ -64,10 +83,12 @@ cmp -s "$installed/awa" "$work/own-awa" || fail "the upgrade overwrote the scale
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
   tr -d '\r' | grep -q "DisplayVersion.*$version\.1" || fail "the upgrade left the old version"
 [ -f "$installed/nuvaro.exe" ] || fail "the upgrade removed the program"
+history_kept "after the upgrade," listed
 
 wine msiexec /x "$(windows "$newer")" /qn
 [ ! -f "$installed/nuvaro.exe" ] || fail "the uninstall left the program"
 cmp -s "$installed/awa" "$work/own-awa" || fail "the uninstall took the administration's file"
+history_kept "after the uninstall," files
 ! on_path || fail "nuvaro-scale still runs from a command prompt after the uninstall"
 wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
   tr -d '\r' | grep -qi 'Nuvaro' && fail "the uninstall left the install folder on the PATH"
@@ -118,4 +139,5 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
   wine msiexec /x "$(windows "$msi")" /qn
 fi
 echo "MSI check: install with its Arabic shortcut and the tool on the PATH, upgrade keeping the" \
-  "scale file, uninstall, the installer's windows clicked through, and a basic install under Wine"
+  "scale file and its history, uninstall leaving them, the installer's windows clicked through," \
+  "and a basic install under Wine"
