@@ -327,11 +327,18 @@ bool CsvRecords::EachLine(const std::function<bool(std::string_view)>& onLine) c
 std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
                                            const CsvRecords& records,
                                            const SafeWriteOptions& options) {
-    return ReplaceFileContents(
+    // The lines are the file's bytes already, each with its CR LF: they go out as they are,
+    // a MiB at a time.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    return ReplaceFileBytes(
         scaleFile,
-        [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
-            if (!records.EachLine(writeLine)) {
-                return RewriteRefusal{.fault = RewriteFault::CannotWrite};
+        [&](const std::function<bool(std::string_view)>& writeBytes)
+            -> std::optional<RewriteError> {
+            const std::string_view bytes = records.Bytes();
+            for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+                if (!writeBytes(bytes.substr(at, kPiece))) {
+                    return RewriteRefusal{.fault = RewriteFault::CannotWrite};
+                }
             }
             return std::nullopt;
         },
