@@ -239,13 +239,10 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
             lines[IndexOf(field)] = std::move(std::get<std::string>(bytes));
         }
         if (!sound) return;
-        RawRecord record;
-        record.firstLine = 1;
-        for (std::size_t i = 0; i < kFieldCount; ++i) record.lines[i] = lines[i];
-        if (const auto fault = ReadKeyFields(record)) {
-            // Every key field reads as a number by now: only the degree's range is left.
+        // Every key field reads as a number by now: only the degree's range is left.
+        if (!DegreeValue(lines[IndexOf(Field::Degree)])) {
             result.problems.push_back(
-                {.fault = CsvFault::DegreeOutOfRange, .row = row, .field = fault->field});
+                {.fault = CsvFault::DegreeOutOfRange, .row = row, .field = Field::Degree});
             return;
         }
         // Once a row is at fault nothing is written: the records are no longer kept.
