@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <span>
@@ -298,9 +299,17 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
 }
 
 void CsvRecords::Add(const std::array<std::string, kFieldCount>& lines) {
+    // The record's room is made once, then each line and its CR LF copied into it.
+    std::size_t bytes = 2 * lines.size();
+    for (const std::string& line : lines) bytes += line.size();
+    const std::size_t at = m_lines.size();
+    m_lines.resize(at + bytes);
+    char* out = m_lines.data() + at;
     for (const std::string& line : lines) {
-        m_lines += line;
-        m_lines += "\r\n";
+        std::memcpy(out, line.data(), line.size());
+        out += line.size();
+        *out++ = '\r';
+        *out++ = '\n';
     }
     ++m_count;
 }
