@@ -3,7 +3,6 @@
 #include <csv.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <span>
@@ -306,8 +305,7 @@ void CsvRecords::Add(const std::array<std::string, kFieldCount>& lines) {
     m_lines.resize(at + bytes);
     char* out = m_lines.data() + at;
     for (const std::string& line : lines) {
-        std::memcpy(out, line.data(), line.size());
-        out += line.size();
+        out = std::copy(line.begin(), line.end(), out);
         *out++ = '\r';
         *out++ = '\n';
     }
