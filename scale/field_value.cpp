@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "scale/cp1256.h"
 #include "scale/file_io.h"
@@ -9,10 +11,25 @@
 #include "scale/wording.h"
 
 namespace nuvaro {
+namespace {
+
+// Whether one of the eight bytes from `bytes` has its high bit set.
+bool HighBits(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080) != 0;
+}
+
+}  // namespace
 
 std::optional<bool> Utf8BeyondAscii(std::string_view text) {
     bool beyond = false;
     for (std::size_t i = 0; i < text.size();) {
+        // Most text is ASCII: eight bytes without a high bit are passed over at once.
+        if (i + sizeof(std::uint64_t) <= text.size() && !HighBits(text.data() + i)) {
+            i += sizeof(std::uint64_t);
+            continue;
+        }
         const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[i]));
         if (length == 0 || i + length > text.size()) return std::nullopt;
         for (std::size_t k = 1; k < length; ++k) {
@@ -33,6 +50,13 @@ std::optional<char> FirstControlCharacter(std::string_view text) {
 }
 
 std::variant<std::string, ValueFault> EncodeFieldValue(Field field, std::string_view text) {
+    // Printable ASCII, as most values are, holds no line end nor control character, and is
+    // its own Windows-1256.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < '\x7F'; })) {
+        if (IsKey(field) && !KeyFieldValue(text)) return ValueFault::NotANumber;
+        if (text.size() > kLongestLine) return ValueFault::TooLong;
+        return std::string(text);
+    }
     if (text.find_first_of("\r\n") != std::string_view::npos) return ValueFault::LineEnd;
     if (FirstControlCharacter(text)) return ValueFault::ControlCharacter;
     if (IsKey(field) && !KeyFieldValue(text)) return ValueFault::NotANumber;

@@ -246,8 +246,13 @@ std::optional<WriteFault> WriteSafely(const fs::path& target, const ContentWrite
         return whole;
     };
     const bool complete = write([&](std::string_view bytes) {
-        block.append(bytes);
-        return block.size() < kWriteBlock || writeBlock();
+        if (block.size() + bytes.size() < kWriteBlock) {
+            block.append(bytes);
+            return true;
+        }
+        // What would fill the block goes out as it is, after what gathered before it.
+        return writeBlock() &&
+               std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size();
     });
     // The data reaches the disk before the new file takes the old one's name.
     const bool written = complete && writeBlock() && FlushToDisk(output.get());

@@ -239,13 +239,10 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
             lines[IndexOf(field)] = std::move(std::get<std::string>(bytes));
         }
         if (!sound) return;
-        RawRecord record;
-        record.firstLine = 1;
-        for (std::size_t i = 0; i < kFieldCount; ++i) record.lines[i] = lines[i];
-        if (const auto fault = ReadKeyFields(record)) {
-            // Every key field reads as a number by now: only the degree's range is left.
+        // Every key field reads as a number by now: only the degree's range is left.
+        if (!DegreeValue(lines[IndexOf(Field::Degree)])) {
             result.problems.push_back(
-                {.fault = CsvFault::DegreeOutOfRange, .row = row, .field = fault->field});
+                {.fault = CsvFault::DegreeOutOfRange, .row = row, .field = Field::Degree});
             return;
         }
         // Once a row is at fault nothing is written: the records are no longer kept.
@@ -301,9 +298,16 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
 }
 
 void CsvRecords::Add(const std::array<std::string, kFieldCount>& lines) {
+    // The record's room is made once, then each line and its CR LF copied into it.
+    std::size_t bytes = 2 * lines.size();
+    for (const std::string& line : lines) bytes += line.size();
+    const std::size_t at = m_lines.size();
+    m_lines.resize(at + bytes);
+    char* out = m_lines.data() + at;
     for (const std::string& line : lines) {
-        m_lines += line;
-        m_lines += "\r\n";
+        out = std::copy(line.begin(), line.end(), out);
+        *out++ = '\r';
+        *out++ = '\n';
     }
     ++m_count;
 }
@@ -327,11 +331,18 @@ bool CsvRecords::EachLine(const std::function<bool(std::string_view)>& onLine) c
 std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,
                                            const CsvRecords& records,
                                            const SafeWriteOptions& options) {
-    return ReplaceFileContents(
+    // The lines are the file's bytes already, each with its CR LF: they go out as they are,
+    // a MiB at a time.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    return ReplaceFileBytes(
         scaleFile,
-        [&](const std::function<bool(std::string_view)>& writeLine) -> std::optional<RewriteError> {
-            if (!records.EachLine(writeLine)) {
-                return RewriteRefusal{.fault = RewriteFault::CannotWrite};
+        [&](const std::function<bool(std::string_view)>& writeBytes)
+            -> std::optional<RewriteError> {
+            const std::string_view bytes = records.Bytes();
+            for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+                if (!writeBytes(bytes.substr(at, kPiece))) {
+                    return RewriteRefusal{.fault = RewriteFault::CannotWrite};
+                }
             }
             return std::nullopt;
         },

@@ -39,6 +39,8 @@ class CsvRecords {
     /// Hands every line in order, without its end, to `onLine` while it answers true; whether
     /// every line was taken.
     bool EachLine(const std::function<bool(std::string_view)>& onLine) const;
+    /// The lines one after the other, each with its CR LF: the bytes of the scale file.
+    std::string_view Bytes() const { return m_lines; }
 
   private:
     std::string m_lines;
