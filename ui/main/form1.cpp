@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
@@ -62,6 +63,19 @@ QString MissingDataMessage() {
     return QStringLiteral("البرنامج لم يجد البيانات ") + QStringLiteral("\r\n") +
            QStringLiteral("\r\n") + QString(6, u' ') + settings::ContactMailAddress() +
            QString(3, u' ') + QStringLiteral("أرسل للمبرمج") + QString(4, u' ');
+}
+
+// Lays a shown list out at once, its scroll bars shown or hidden as its new rows need, so that
+// the window's next paint draws it once; left to the event loop, a scroll bar that comes or goes
+// has the list drawn in three pieces.
+void LayOutNow(QListView* list) {
+    if (!list->isVisible()) return;
+    list->doItemsLayout();
+    // The list shows or hides a scroll bar on a queued call, which can change the other scroll
+    // bar's range and queue another.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(list, QEvent::MetaCall);
+    }
 }
 
 }  // namespace
@@ -448,6 +462,7 @@ void Form1::ShowLevel(const std::shared_ptr<const LevelRows>& rows) {
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel, m_listModel}) {
         model->SetRows(rows);
     }
+    LayOutNow(m_ui->List1);
 }
 
 void Form1::LoadDegreeLists() {
@@ -468,7 +483,10 @@ void Form1::LoadDegreeLists() {
     if (level.error) ShowScanError(*level.error);
 }
 
-void Form1::FillList() { m_listModel->SetRows(m_level); }
+void Form1::FillList() {
+    m_listModel->SetRows(m_level);
+    LayOutNow(m_ui->List1);
+}
 
 void Form1::LookUp(SearchKey key) {
     const auto scaleFile = ScaleFilePath(ToPath(m_platform.ProgramFolder()));

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -803,6 +805,43 @@ class Form1Test : public QObject {
         QCOMPARE(f->ListRows(), QStringList{Row("1", "4600", "4350", "d")});
         QCOMPARE(f->Get<QComboBox>("Combo2")->count(), 1);
         QCOMPARE(f->Text("Combo2"), QStringLiteral("حدد الدرجة"));
+    }
+
+    // A level whose rows are wider than the list brings the list's horizontal scroll bar with
+    // the rows, and one whose rows fit takes it away with them: the list and its scroll bars
+    // are drawn once a pick, and not again when the scroll bar comes or goes.
+    void aLevelPickDrawsTheListAndItsScrollBarsOnce() {
+        std::string scale;
+        for (int degree = 1; degree <= 30; ++degree) {
+            const std::string number = std::to_string(degree);
+            scale += Record("1", "1", number, "4000", "3800", std::string(40, '9'));
+            scale += Record("1", "2", number, "4600", "4350");
+        }
+        WriteFile(f->ScaleFile(), QByteArray::fromStdString(scale));
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        auto* list = f->Get<QListView>("List1");
+        struct PaintCount final : QObject {
+            bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+            int paints = 0;
+        };
+        for (const auto& [level, wide] :
+             {std::pair{"الأول", true}, std::pair{"الثاني", false}, std::pair{"الأول", true}}) {
+            QCoreApplication::processEvents();
+            PaintCount rows;
+            PaintCount scrollBar;
+            list->viewport()->installEventFilter(&rows);
+            list->verticalScrollBar()->installEventFilter(&scrollBar);
+            QVERIFY(f->Pick("Combo1", QString::fromUtf8(level)));
+            QCOMPARE(list->horizontalScrollBar()->isVisible(), wide);
+            QTRY_COMPARE(rows.paints, 1);
+            QTest::qWait(50);
+            QCOMPARE(rows.paints, 1);
+            QCOMPARE(scrollBar.paints, 1);
+        }
     }
 
     // A list row is measured as its text laid out whole would be: as high as the style makes a
