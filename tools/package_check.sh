@@ -68,9 +68,10 @@ appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/org.example.
 scratch=$work/scratch
 mkdir -p "$scratch/var/lib/dpkg/info" "$scratch/var/lib/dpkg/updates" "$scratch/var/lib/dpkg/triggers"
 touch "$scratch/var/lib/dpkg/status" "$scratch/var/lib/dpkg/available"
+# --force-not-root lets an ordinary user's test run install into its own scratch root.
 install_package() {
-  dpkg --root="$scratch" --force-depends --force-script-chrootless --force-confdef --force-confold \
-    --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not install it"; }
+  dpkg --root="$scratch" --force-not-root --force-depends --force-script-chrootless \
+    --force-confdef --force-confold --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not install it"; }
 }
 install_package
 dpkg --root="$scratch" -s nuvaro | grep -q '^ /etc/nuvaro/awa ' || fail "/etc/nuvaro/awa is no conffile"
@@ -87,7 +88,7 @@ grep -q 1111 "$scratch/etc/nuvaro/awa.history/awa.1" ||
 # Purged after a killed rewrite left its temporary file and a lock file: no folder stays, and
 # no history.
 touch "$scratch/etc/nuvaro/2.txt" "$scratch/etc/nuvaro/awa.lock" "$scratch/etc/nuvaro/.awa.Xy12Zq.tmp"
-dpkg --root="$scratch" --force-script-chrootless --log=/dev/null --purge nuvaro >"$work/dpkg.log" 2>&1 ||
+dpkg --root="$scratch" --force-not-root --force-script-chrootless --log=/dev/null --purge nuvaro >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log"; fail "dpkg could not purge it"; }
 [ ! -e "$scratch/etc/nuvaro" ] || fail "a purge left $(ls -A "$scratch/etc/nuvaro") in /etc/nuvaro"
 
