@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Runs a cross-built Windows program under Wine, in a Wine prefix of the build's own.
+# Runs a cross-built Windows program under Wine, in a Wine prefix of the user's own.
 # Usage: wine-run.sh [--dlls FOLDER]... [--qtest] PROGRAM [ARGUMENT]...
 # Each --dlls folder (Qt's bin, say) is searched for DLLs, after MinGW's own run time. With
 # --qtest the program is a QtTest one: its log, which Qt on Windows sends to the debugger when
 # no console is attached, goes to a file printed afterwards.
 set -euo pipefail
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-export WINEPREFIX=${WINEPREFIX:-${TMPDIR:-/tmp}/nuvaro-wine-$(id -u)}
+if [ -z "${WINEPREFIX:-}" ]; then
+  # Wine makes a prefix only inside a folder its user owns, which /tmp is not but for root.
+  own=${TMPDIR:-/tmp}/nuvaro-wine-$(id -u)
+  mkdir -p -m 700 "$own"
+  export WINEPREFIX=$own/prefix
+fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer at the first start
 dlls=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)

@@ -63,10 +63,11 @@ TEST(SafeWriteTest, ADeviceIsWrittenStraightAndAFileOfADevicesNameOnlyWhereItIsO
     const std::string bytes = "1\r\n2\r\n";
 #ifdef _WIN32
     // Windows gives these names to devices in every folder, whatever their extension; the
-    // console, which a test may lack, is only named.
+    // console and the serial port, which a machine or its user may lack, are only named.
     EXPECT_TRUE(NamesDevice("con"));
     EXPECT_TRUE(NamesDevice(folder.path() / "CON .csv"));
-    const fs::path devices[] = {"NUL", folder.path() / "nul.txt", folder.path() / "AUX"};
+    EXPECT_TRUE(NamesDevice(folder.path() / "AUX"));
+    const fs::path devices[] = {"NUL", folder.path() / "nul.txt"};
     const fs::path files[] = {folder.path() / "null", folder.path() / "nul-list.csv"};
 #else
     fs::create_symlink("/dev/null", folder.path() / "to-null");
