@@ -1,4 +1,5 @@
 // from-csv IN.csv -o FILE: a scale file from a spreadsheet, once every row is sound.
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -17,7 +18,9 @@ int FromCsv(const Invocation& invocation) {
     if (output.isEmpty()) {
         return tool.Refuse(tool.Say("from-csv يحتاج -o FILE", "from-csv needs -o FILE"), kWrongUse);
     }
-    const CsvReadResult read = ReadScaleCsv(PathOf(csv));
+    // What check would say of the new file, told by its records as they are made.
+    RecordCheck check;
+    const CsvReadResult read = ReadScaleCsv(PathOf(csv), &check);
     const std::string name = Utf8(csv);
     for (const CsvProblem& problem : read.problems) {
         tool.Err(tool.Located(name, problem.row, false, CsvProblemText(problem, tool.language)));
@@ -38,8 +41,8 @@ int FromCsv(const Invocation& invocation) {
     }
     SayWritten(tool, output, RecordsDone(tool, read.records.size(), "كتب", "written"));
     keeping->Tell(tool, Utf8(output));
-    // What check would say of the new file; its decimal commas were told by their rows.
-    std::vector<Finding> warnings = CheckScaleFile(PathOf(output)).warnings;
+    // Its decimal commas were told by their rows.
+    std::vector<Finding> warnings = check.Finish(std::nullopt).warnings;
     std::erase_if(warnings, [](const Finding& warning) {
         return std::holds_alternative<finding::DecimalComma>(warning.what);
     });

@@ -1,11 +1,14 @@
 // Arbitrary bytes as a CSV brought in by from-csv, and as a scale file taken out by to-csv:
-// a CSV that is taken gives a scale file that scans to the very records it holds, and a clean
-// CR LF scale file comes back byte for byte from its CSV.
+// a CSV that is taken gives a scale file that scans to the very records it holds and checks as
+// they did while they were made, and a clean CR LF scale file comes back byte for byte from its
+// CSV.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -15,9 +18,22 @@
 
 namespace {
 
-// The CSV as it is read back, and the scale file it makes: the same records, line for line.
+// Each finding with its line, in words: what the tool tells of it.
+std::vector<std::pair<std::size_t, std::string>> Told(const std::vector<nuvaro::Finding>& found) {
+    std::vector<std::pair<std::size_t, std::string>> told;
+    told.reserve(found.size());
+    for (const nuvaro::Finding& finding : found) {
+        told.emplace_back(finding.line,
+                          nuvaro::FindingText(finding.what, nuvaro::Language::English));
+    }
+    return told;
+}
+
+// The CSV as it is read back, and the scale file it makes: the same records, line for line,
+// and what the check of its records as they were made finds is what a check of the file does.
 void CheckCsvTaken(const std::filesystem::path& csv, const std::filesystem::path& scaleFile) {
-    const nuvaro::CsvReadResult read = nuvaro::ReadScaleCsv(csv);
+    nuvaro::RecordCheck check;
+    const nuvaro::CsvReadResult read = nuvaro::ReadScaleCsv(csv, &check);
     if (!read.problems.empty()) {
         if (!read.records.empty()) std::abort();  // no partial result
         for (const auto& problem : read.problems) nuvaro::CsvProblemText(problem, {});
@@ -39,6 +55,12 @@ void CheckCsvTaken(const std::filesystem::path& csv, const std::filesystem::path
         }
     });
     if (error || next != lines.size()) std::abort();
+    const nuvaro::CheckReport made = check.Finish(std::nullopt);
+    const nuvaro::CheckReport written = nuvaro::CheckScaleFile(scaleFile);
+    if (made.records != written.records || Told(made.faults) != Told(written.faults) ||
+        Told(made.warnings) != Told(written.warnings)) {
+        std::abort();
+    }
 }
 
 // A scale file without faults or lone line ends, ended by CR LF, through to-csv and from-csv.

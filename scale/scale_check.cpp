@@ -415,85 +415,106 @@ void TellLevel(LevelFinding level, const RawRecord& record, std::vector<Finding>
 
 }  // namespace
 
-CheckReport CheckScaleFile(const std::filesystem::path& file) {
-    CheckReport report;
+// What the check keeps of the levels and degrees met so far.
+struct RecordCheck::Levels {
     OpenTable<LevelSlot> levels;
     OpenTable<DegreeGroupSlot> degreeGroups;
     std::vector<DegreeGroup> firstLines;
     std::vector<std::uint64_t> groupKeys;  // of each group of firstLines
     std::vector<TotalRule> totalRules;     // of each level by its number
-    bool everyLineEndCrLf = false;
-    const auto scanError = ScanEveryRecord(
-        file,
-        [&](const RawRecord& record) {
-            ++report.records;
-            CheckRecordLines(record, report.faults, &report.warnings);
-            // What a job and level are is worked out once for each pair the file holds.
-            const auto [level, isNewLevel] =
-                levels.Insert({.job = record.job,
-                               .level = record.level,
-                               .number = static_cast<std::uint32_t>(levels.size()),
-                               .used = true});
-            if (isNewLevel) {
-                totalRules.emplace_back();
-                report.levelsOfJob[record.job].insert(record.level);
-                level.finding = FindLevel(record.job, record.level);
-            }
-            TellLevel(level.finding, record, report.warnings);
-            const auto degree = static_cast<std::uint16_t>(record.degree);
-            const std::uint64_t groupKey =
-                (std::uint64_t{level.number} << (16 - kDegreeGroupBits)) |
-                (degree >> kDegreeGroupBits);
-            if (groupKey != level.lastGroupKey) {
-                const auto [group, isNewGroup] =
-                    degreeGroups.Insert({.key = groupKey, .number = firstLines.size() + 1});
-                if (isNewGroup) {
-                    firstLines.emplace_back();
-                    groupKeys.push_back(groupKey);
-                }
-                level.lastGroupKey = groupKey;
-                level.lastGroup = group.number;
-            }
-            std::size_t& firstLine =
-                firstLines[level.lastGroup - 1][degree & ((1U << kDegreeGroupBits) - 1)];
-            if (firstLine == 0) {
-                firstLine = record.firstLine;
-            } else {
-                report.warnings.push_back({record.firstLine, finding::DuplicateKey{firstLine}});
-            }
-            if (NetApart(record)) {
-                report.warnings.push_back(
-                    {record.firstLine + IndexOf(Field::NetSalary), finding::NetMismatch{}});
-            }
-            CountTotal(record, totalRules[level.number]);
-        },
-        [&](const RawRecord& record, const ScanError& fault) {
-            ++report.records;
-            CheckRecordLines(record, report.faults, &report.warnings);
-            report.faults.push_back({fault.line, finding::Scan{fault}});
-            return true;
-        },
-        &everyLineEndCrLf);
+};
+
+RecordCheck::RecordCheck() : m_levels(std::make_unique<Levels>()) {}
+
+RecordCheck::~RecordCheck() = default;
+
+void RecordCheck::Add(const RawRecord& record) {
+    Levels& seen = *m_levels;
+    ++m_report.records;
+    CheckRecordLines(record, m_report.faults, &m_report.warnings);
+    // What a job and level are is worked out once for each pair the file holds.
+    const auto [level, isNewLevel] =
+        seen.levels.Insert({.job = record.job,
+                            .level = record.level,
+                            .number = static_cast<std::uint32_t>(seen.levels.size()),
+                            .used = true});
+    if (isNewLevel) {
+        seen.totalRules.emplace_back();
+        m_report.levelsOfJob[record.job].insert(record.level);
+        level.finding = FindLevel(record.job, record.level);
+    }
+    TellLevel(level.finding, record, m_report.warnings);
+    const auto degree = static_cast<std::uint16_t>(record.degree);
+    const std::uint64_t groupKey =
+        (std::uint64_t{level.number} << (16 - kDegreeGroupBits)) | (degree >> kDegreeGroupBits);
+    if (groupKey != level.lastGroupKey) {
+        const auto [group, isNewGroup] =
+            seen.degreeGroups.Insert({.key = groupKey, .number = seen.firstLines.size() + 1});
+        if (isNewGroup) {
+            seen.firstLines.emplace_back();
+            seen.groupKeys.push_back(groupKey);
+        }
+        level.lastGroupKey = groupKey;
+        level.lastGroup = group.number;
+    }
+    std::size_t& firstLine =
+        seen.firstLines[level.lastGroup - 1][degree & ((1U << kDegreeGroupBits) - 1)];
+    if (firstLine == 0) {
+        firstLine = record.firstLine;
+    } else {
+        m_report.warnings.push_back({record.firstLine, finding::DuplicateKey{firstLine}});
+    }
+    if (NetApart(record)) {
+        m_report.warnings.push_back(
+            {record.firstLine + IndexOf(Field::NetSalary), finding::NetMismatch{}});
+    }
+    CountTotal(record, seen.totalRules[level.number]);
+}
+
+void RecordCheck::AddFaulty(const RawRecord& record, const ScanError& fault) {
+    ++m_report.records;
+    CheckRecordLines(record, m_report.faults, &m_report.warnings);
+    m_report.faults.push_back({fault.line, finding::Scan{fault}});
+}
+
+CheckReport RecordCheck::Finish(const std::optional<ScanError>& scanError) {
+    const Levels seen = std::move(*m_levels);
+    CheckReport report = std::move(m_report);
     if (scanError) report.faults.push_back({scanError->line, finding::Scan{*scanError}});
     const std::size_t levelWarnings = report.warnings.size();
-    for (const TotalRule& rule : totalRules) TellTotals(rule, report.warnings);
+    for (const TotalRule& rule : seen.totalRules) TellTotals(rule, report.warnings);
     // The degrees of each level, from their groups, with the first lines of their records.
-    std::vector<std::vector<std::pair<std::int16_t, std::size_t>>> degreesOfLevel(levels.size());
-    for (std::size_t group = 0; group < groupKeys.size(); ++group) {
-        const std::uint64_t key = groupKeys[group];
+    std::vector<std::vector<std::pair<std::int16_t, std::size_t>>> degreesOfLevel(
+        seen.levels.size());
+    for (std::size_t group = 0; group < seen.groupKeys.size(); ++group) {
+        const std::uint64_t key = seen.groupKeys[group];
         const std::uint64_t high = key & ((std::uint64_t{1} << (16 - kDegreeGroupBits)) - 1);
-        for (std::size_t low = 0; low < firstLines[group].size(); ++low) {
-            if (firstLines[group][low] == 0) continue;
+        for (std::size_t low = 0; low < seen.firstLines[group].size(); ++low) {
+            if (seen.firstLines[group][low] == 0) continue;
             const auto degree = static_cast<std::int16_t>(
                 static_cast<std::uint16_t>((high << kDegreeGroupBits) | low));
-            degreesOfLevel[key >> (16 - kDegreeGroupBits)].emplace_back(degree,
-                                                                        firstLines[group][low]);
+            degreesOfLevel[key >> (16 - kDegreeGroupBits)].emplace_back(
+                degree, seen.firstLines[group][low]);
         }
     }
     for (auto& degrees : degreesOfLevel) TellGaps(std::move(degrees), report.warnings);
     std::sort(report.warnings.begin() + static_cast<std::ptrdiff_t>(levelWarnings),
               report.warnings.end(),
               [](const Finding& one, const Finding& other) { return one.line < other.line; });
+    return report;
+}
+
+CheckReport CheckScaleFile(const std::filesystem::path& file) {
+    RecordCheck check;
+    bool everyLineEndCrLf = false;
+    const auto scanError = ScanEveryRecord(
+        file, [&](const RawRecord& record) { check.Add(record); },
+        [&](const RawRecord& record, const ScanError& fault) {
+            check.AddFaulty(record, fault);
+            return true;
+        },
+        &everyLineEndCrLf);
+    CheckReport report = check.Finish(scanError);
     // A file read whole whose line ends are all CR LF has no lone one to look for.
     if ((!scanError && !everyLineEndCrLf) || (scanError && scanError->line > 0)) {
         const std::vector<Finding> loneLineEnds = CheckLineEnds(file);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -75,6 +77,33 @@ struct CheckReport {
 /// and what reads but misleads. A fault that stops reading (a line too long, a record cut
 /// short, a file that cannot be read) is the last one.
 CheckReport CheckScaleFile(const std::filesystem::path& file);
+
+/// @brief The check of CheckScaleFile handed the records one at a time, in file order, as its
+/// scan reads them: a writer checks the records of a scale file as it makes them, and need not
+/// read the file again. What only the bytes tell, the lone line ends, is left to CheckScaleFile.
+class RecordCheck {
+  public:
+    RecordCheck();
+    RecordCheck(const RecordCheck&) = delete;
+    RecordCheck& operator=(const RecordCheck&) = delete;
+    RecordCheck(RecordCheck&&) = delete;
+    RecordCheck& operator=(RecordCheck&&) = delete;
+    ~RecordCheck();
+
+    /// A record whose key fields read.
+    void Add(const RawRecord& record);
+    /// A record whose key fields do not, with the fault the scan found.
+    void AddFaulty(const RawRecord& record, const ScanError& fault);
+    /// What the records handed over make, once the last one is; `scanError` is the fault that
+    /// ended their scan, where one did. The check is spent.
+    CheckReport Finish(const std::optional<ScanError>& scanError);
+
+  private:
+    struct Levels;
+
+    CheckReport m_report;
+    std::unique_ptr<Levels> m_levels;
+};
 
 /// @brief What CheckScaleFile finds in the lines of one record: its faults and, where
 /// `warnings` is given, its warnings.

@@ -191,7 +191,7 @@ CsvWriteResult WriteScaleCsv(const std::filesystem::path& scaleFile,
     return {.error = std::nullopt, .records = records};
 }
 
-CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
+CsvReadResult ReadScaleCsv(const std::filesystem::path& csv, RecordCheck* check) {
     const auto refused = [](CsvProblem problem) {
         return CsvReadResult{.records = {}, .problems = {std::move(problem)}, .decimalCommas = {}};
     };
@@ -246,7 +246,15 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
             return;
         }
         // Once a row is at fault nothing is written: the records are no longer kept.
-        if (result.problems.empty()) result.records.Add(lines);
+        if (!result.problems.empty()) return;
+        RawRecord record = result.records.Add(lines);
+        if (!check) return;
+        // Checked as a scan of the file it goes to reads it.
+        if (const auto fault = ReadKeyFields(record)) {
+            check->AddFaulty(record, *fault);
+        } else {
+            check->Add(record);
+        }
     };
     // The file is read and parsed a block at a time, never held whole. The separator is known
     // once the header row is read; until then the blocks gather.
@@ -297,19 +305,23 @@ CsvReadResult ReadScaleCsv(const std::filesystem::path& csv) {
     return result;
 }
 
-void CsvRecords::Add(const std::array<std::string, kFieldCount>& lines) {
+RawRecord CsvRecords::Add(const std::array<std::string, kFieldCount>& lines) {
     // The record's room is made once, then each line and its CR LF copied into it.
     std::size_t bytes = 2 * lines.size();
     for (const std::string& line : lines) bytes += line.size();
     const std::size_t at = m_lines.size();
     m_lines.resize(at + bytes);
+    RawRecord record;
+    record.firstLine = m_count * kFieldCount + 1;
     char* out = m_lines.data() + at;
-    for (const std::string& line : lines) {
-        out = std::copy(line.begin(), line.end(), out);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        record.lines[i] = std::string_view(out, lines[i].size());
+        out = std::copy(lines[i].begin(), lines[i].end(), out);
         *out++ = '\r';
         *out++ = '\n';
     }
     ++m_count;
+    return record;
 }
 
 void CsvRecords::clear() {

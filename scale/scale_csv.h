@@ -13,6 +13,7 @@
 #include "scale/field.h"
 #include "scale/field_value.h"
 #include "scale/record_rewrite.h"
+#include "scale/scale_check.h"
 #include "scale/scale_file.h"
 
 namespace nuvaro {
@@ -31,7 +32,10 @@ class CsvRecords {
   public:
     std::size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    void Add(const std::array<std::string, kFieldCount>& lines);
+    /// Adds a record, and answers it as a scan of the scale file reads it: its lines where they
+    /// lie among the others, valid until the next Add, and its first line; its key fields are
+    /// not read yet.
+    RawRecord Add(const std::array<std::string, kFieldCount>& lines);
     void clear();
     /// Makes room for this many bytes of lines at once, so that they are never copied to grow.
     void Reserve(std::size_t bytes) { m_lines.reserve(bytes); }
@@ -107,8 +111,9 @@ struct CsvReadResult {
 /// mark, comma or semicolon separated. The first row is the header: each column is found by
 /// its caption (the Arabic name as WriteScaleCsv writes it, or the field's English name), so a
 /// spreadsheet's reordered columns land in their fields; the readable columns are not read.
-/// Every faulty row is reported, and then no record is given.
-CsvReadResult ReadScaleCsv(const std::filesystem::path& csv);
+/// Every faulty row is reported, and then no record is given. Each record taken goes to
+/// `check`, where one is given, as it is made: the check of the scale file it writes.
+CsvReadResult ReadScaleCsv(const std::filesystem::path& csv, RecordCheck* check = nullptr);
 
 /// @brief Writes records as a scale file, through a new file of its own beside it.
 std::optional<RewriteError> WriteScaleFile(const std::filesystem::path& scaleFile,

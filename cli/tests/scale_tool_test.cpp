@@ -392,6 +392,61 @@ TEST_F(ScaleToolTest, SetAndFromCsvTellWhatCheckWouldOfTheRecordsTheyWrote) {
               "new:25: warning: degree 3 is missing between 2 and 4\n");
 }
 
+// Every kind of warning a file from a CSV can hold, in both languages: from-csv tells of the
+// file it wrote what check says of it, in the same order and at the same lines, but for the
+// decimal comma, which it tells by its row.
+TEST_F(ScaleToolTest, FromCsvTellsOfTheFileItWroteWhatCheckSaysOfIt) {
+    std::vector<std::string> rows;
+    for (int degree = 1; degree <= 12; ++degree) {
+        if (degree == 6) continue;                              // a gap
+        const std::string total = degree == 4 ? "700" : "150";  // against the rule of the level
+        const std::string net = degree == 4 ? "690" : degree == 8 ? "1" : "140";
+        const std::string increment = degree == 5 ? "=1" : "I";  // as a formula starts
+        std::string row = "x,y,1,1,";
+        row.append(std::to_string(degree)).append(",100,50,").append(total).append(",");
+        row.append(increment).append(",10,").append(net).append(",M,X");
+        rows.push_back(row);
+        if (degree == 3) rows.push_back(row);  // a second record of the degree
+    }
+    rows.push_back("x,y,9,1,1,100,50,150,I,10,140,M,X");         // no such job
+    rows.push_back("x,y,1,7,1,100,50,150,I,10,140,M,X");         // no such level
+    rows.push_back("x,y,2,1,1,100,\"373,5\",150,I,10,140,M,X");  // row 16, line 159
+    WriteBytes(folder() / "in.csv", Csv(rows));
+    for (const char* locale : {"C.UTF-8", "ar_SA.UTF-8"}) {
+        const ToolRun from = Tool({"from-csv", "in.csv", "-o", "new"}, locale);
+        ASSERT_EQ(from.status, 0) << from.err;
+        const ToolRun check = Tool({"check", "new"}, locale);
+        const bool arabic = check.out.find("records:") == std::string::npos;
+        if (!arabic && locale != std::string("C.UTF-8")) {
+            GTEST_SKIP() << "the tool answers in English: no Arabic locale (ar_SA.UTF-8) here";
+        }
+        const auto named = [arabic](const std::string& file) {
+            return arabic ? "\u2066" + file + "\u2069:" : file + ":";
+        };
+        const std::string name = named("new");
+        // The lines that name the file written, but the decimal comma's.
+        const auto ofTheFile = [&](const std::string& text) {
+            std::vector<std::string> lines;
+            for (std::size_t start = 0; start < text.size();) {
+                const std::size_t end = text.find('\n', start);
+                const std::string line = text.substr(start, end - start);
+                if (line.starts_with(name) && !line.starts_with(name + "159:")) {
+                    lines.push_back(line);
+                }
+                start = end == std::string::npos ? text.size() : end + 1;
+            }
+            return lines;
+        };
+        const std::vector<std::string> told = ofTheFile(from.err);
+        EXPECT_EQ(told, ofTheFile(check.out)) << locale;
+        // A gap, a total, a net, a formula, a second record, a job and a level.
+        EXPECT_EQ(told.size(), 7U) << locale << "\n" << from.err;
+        EXPECT_NE(from.err.find(named("in.csv") + "16: "), std::string::npos) << locale << "\n"
+                                                                              << from.err;
+        EXPECT_NE(check.out.find(name + "159: "), std::string::npos) << locale << "\n" << check.out;
+    }
+}
+
 TEST_F(ScaleToolTest, WritersNeverLoseOrHideData) {
     const std::string longValue(1048577, '7');
     const std::string captions = "العمل,المستوى,رمز العمل,رمز المستوى,الدرجة,";
