@@ -112,7 +112,8 @@ struct CsvReadResult {
 /// its caption (the Arabic name as WriteScaleCsv writes it, or the field's English name), so a
 /// spreadsheet's reordered columns land in their fields; the readable columns are not read.
 /// Every faulty row is reported, and then no record is given. Each record taken goes to
-/// `check`, where one is given, as it is made: the check of the scale file it writes.
+/// `check`, where one is given, as it is made: the check of the scale file it becomes (the rows
+/// before the first faulty one have gone to it all the same).
 CsvReadResult ReadScaleCsv(const std::filesystem::path& csv, RecordCheck* check = nullptr);
 
 /// @brief Writes records as a scale file, through a new file of its own beside it.
