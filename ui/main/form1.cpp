@@ -27,6 +27,7 @@
 #include "ui/common/program_state.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/saved_files.h"
+#include "ui/common/scroll_bar_pictures.h"
 #include "ui/common/settings.h"
 #include "ui/common/tabbed_row_delegate.h"
 #include "ui/common/widget_look.h"
@@ -106,6 +107,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     m_ui->List1->setUniformItemSizes(true);  // one row's size serves them all
     m_ui->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->List1->setModel(m_listModel);
+    DrawScrollBarsFromPictures(m_ui->List1);
     // The levels' drop-down list would lay out every item each time it opens to find the
     // current one; its items are lines of one font, as high as each other.
     static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
