@@ -22,8 +22,8 @@ namespace {
 constexpr std::size_t kPicturesKept = 8;
 
 // Everything the style's drawing of a scroll bar reads: its option, the base colour of the
-// list around it (the style draws a dark list's scroll bars darker), the painter's hints, and
-// the format of the picture drawn on.
+// list around it (the style may draw a dark list's scroll bars darker), and the painter's
+// hints.
 struct Look {
     Qt::Orientation orientation = Qt::Vertical;
     int minimum = 0;
@@ -41,29 +41,23 @@ struct Look {
     qint64 palette = 0;
     QRgb areaBase = 0;
     QPainter::RenderHints hints;
-    QImage::Format format = QImage::Format_Invalid;
 
     bool operator==(const Look&) const = default;
 };
 
-// The format of the screen's picture the painter draws on, where a picture of a scroll bar
-// copied onto it comes out as the style's own drawing would: a raster image of 32 bits,
-// shifted only, drawn on whole.
-std::optional<QImage::Format> ScreenFormat(const QPainter& painter) {
+// Whether a picture of a scroll bar copied with the painter comes out as the style's own
+// drawing would: on a raster image of 32 bits, shifted only, at full opacity.
+bool CopiesPictures(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
         engine->paintDevice()->devType() != QInternal::Image) {
-        return std::nullopt;
+        return false;
     }
     const QImage::Format format = static_cast<const QImage*>(engine->paintDevice())->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) {
-        return std::nullopt;
-    }
-    if (painter.deviceTransform().type() > QTransform::TxTranslate || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        return std::nullopt;
-    }
-    return format;
+    return (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+           painter.deviceTransform().type() <= QTransform::TxTranslate &&
+           painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 // The colour the style takes for the list behind a scroll bar: its base.
@@ -82,8 +76,7 @@ class ScrollBarPictureStyle final : public QProxyStyle {
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override {
         const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-        const auto format = ScreenFormat(*painter);
-        if (control != CC_ScrollBar || !bar || !format || bar->rect.isEmpty() ||
+        if (control != CC_ScrollBar || !bar || !CopiesPictures(*painter) || bar->rect.isEmpty() ||
             styleHint(SH_ScrollBar_Transient, option, widget) != 0) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
@@ -103,8 +96,7 @@ class ScrollBarPictureStyle final : public QProxyStyle {
                         .size = bar->rect.size(),
                         .palette = bar->palette.cacheKey(),
                         .areaBase = AreaBase(widget),
-                        .hints = painter->renderHints(),
-                        .format = *format};
+                        .hints = painter->renderHints()};
         const QImage& picture = Picture(look, *bar, *painter, widget);
         if (picture.isNull()) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -137,11 +129,9 @@ class ScrollBarPictureStyle final : public QProxyStyle {
             painter.setBrushOrigin(screen.brushOrigin());
             QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, &painter, widget);
         }
-        if (!Opaque(picture)) {
-            picture = QImage();
-        } else if (look.format != picture.format()) {
-            picture.convertTo(look.format);
-        }
+        // Opaque, the picture is copied line by line, not blended, onto either format; a
+        // blended one would be handed to the thread pool again.
+        picture = Opaque(picture) ? picture.convertToFormat(QImage::Format_RGB32) : QImage();
         if (m_pictures.size() == kPicturesKept) m_pictures.pop_back();
         m_pictures.emplace(m_pictures.begin(), look, std::move(picture));
         return m_pictures.front().second;
