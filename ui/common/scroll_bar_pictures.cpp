@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
