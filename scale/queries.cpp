@@ -123,9 +123,16 @@ void LevelRows::Reserve(std::size_t fileBytes, std::size_t recordBytes) {
     m_rowStarts.reserve(rows + 1);
 }
 
+void LevelRows::Clear() {
+    m_text.clear();
+    m_rowStarts.resize(1);
+    m_rowsWithTabs.clear();
+}
+
 QueryResult<LevelRows> LevelRecords(const std::filesystem::path& scaleFile, std::int16_t job,
-                                    std::int16_t level) {
-    LevelRows rows;
+                                    std::int16_t level, LevelRows room) {
+    LevelRows rows = std::move(room);
+    rows.Clear();
     std::error_code unknownSize;
     const auto fileBytes = std::filesystem::file_size(scaleFile, unknownSize);
     const auto error = ScanLevel(scaleFile, job, level, [&](const RawRecord& record) {

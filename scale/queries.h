@@ -46,6 +46,11 @@ class LevelRows {
     /// `recordBytes` each, so that the rows are not copied as they grow.
     void Reserve(std::size_t fileBytes, std::size_t recordBytes);
 
+    /// Takes every row away, keeping the room they took for the rows added next.
+    void Clear();
+    /// The bytes of the rows' text.
+    std::size_t TextBytes() const { return m_text.size(); }
+
   private:
     using ColumnStarts = std::array<std::size_t, kListColumns.size() - 1>;
 
@@ -58,8 +63,10 @@ class LevelRows {
 };
 
 /// @brief The records of one job type and level of the scale file in file order: one full scan.
+/// The rows are written into the room of `room`, the rows of an earlier query that are no longer
+/// needed, so that a level read after another takes memory already in hand.
 QueryResult<LevelRows> LevelRecords(const std::filesystem::path& scaleFile, std::int16_t job,
-                                    std::int16_t level);
+                                    std::int16_t level, LevelRows room = LevelRows());
 
 /// @brief The last record in file order of the job and level with this degree: one full scan.
 QueryResult<std::optional<ScaleRecord>> LookupByDegree(const std::filesystem::path& scaleFile,

@@ -92,6 +92,31 @@ TEST_F(QueriesTest, LevelRowsJoinTheNineColumnsByTabs) {
     }
 }
 
+TEST_F(QueriesTest, ALevelReadIntoTheRoomOfAnotherHoldsItsOwnRowsAlone) {
+    Write(RecordLines({"1", "1", "1", "3000", "300", "3300", "150", "270", "3030", "200", "400"}) +
+          RecordLines({"1", "2", "1", "4000", "a", "", "", "", "4040", "", ""}) +
+          RecordLines({"1", "1", "2", "3100", "", "", "", "", "3131", "", ""}) +
+          RecordLines({"1", "2", "2", "4100", "b", "", "", "", "4141", "", ""}) +
+          // A TAB inside a field, and Arabic in Windows-1256, in the first level's last row.
+          RecordLines({"1", "1", "3", "3200", "c\td", "", "", "", "3232", "\xE3\xDA", ""}) +
+          RecordLines({"1", "2", "3", "4200", "e", "", "", "", "4242", "", ""}));
+    const auto alone = LevelRecords(scaleFile(), 1, 2).value;
+    const auto intoRoom =
+        LevelRecords(scaleFile(), 1, 2, LevelRecords(scaleFile(), 1, 1).value).value;
+    ASSERT_EQ(intoRoom.size(), 3u);
+    for (std::size_t row = 0; row < intoRoom.size(); ++row) {
+        EXPECT_EQ(intoRoom.Row(row), alone.Row(row));
+        for (const Field column : kListColumns) {
+            EXPECT_EQ(intoRoom.Text(row, column), alone.Text(row, column));
+        }
+    }
+    EXPECT_EQ(intoRoom.Text(2, Field::TransportAllowance), "e");
+    // A fault leaves none of the rows before it, nor of those whose room it had.
+    Write(Record("1", "1", "1", "100", "90") + Record("1", "1", "x", "100", "90"));
+    EXPECT_TRUE(
+        LevelRecords(scaleFile(), 1, 1, LevelRecords(scaleFile(), 1, 2).value).value.empty());
+}
+
 TEST_F(QueriesTest, ALevelOfMostOfALargeFileReadsWhole) {
     // Room made from the first record's size must not cut short a level of longer ones.
     std::string bytes = Record("1", "1", "1", "1", "1");

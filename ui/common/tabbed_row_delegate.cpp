@@ -127,10 +127,11 @@ void TabbedRowDelegate::SkipNeedlessShaping(QStyleOptionViewItem& item) const {
         // A list meets a font or two in its life; a desktop that keeps changing fonts does
         // not grow this without end.
         if (m_probes.size() == kProbesKept) m_probes.clear();
-        m_probes.push_back({item.font, DrawsPlainNumbersUnshaped(item.font)});
+        m_probes.push_back(
+            {item.font, DrawsPlainNumbersUnshaped(item.font) ? Unshaped(item.font) : item.font});
         probe = m_probes.end() - 1;
     }
-    if (probe->drawsPlainNumbersUnshaped) item.font = Unshaped(item.font);
+    item.font = probe->plainNumbersFont;
 }
 
 }  // namespace nuvaro

@@ -18,7 +18,10 @@ class TabbedRowDelegate final : public QStyledItemDelegate {
   private:
     struct FontProbe {
         QFont font;
-        bool drawsPlainNumbersUnshaped;
+        // The font its rows of plain numbers are drawn in: without text shaping where that
+        // draws them the same. Kept, it keeps its font engine, which a font made anew for each
+        // row would look up again once the font cache has let it go.
+        QFont plainNumbersFont;
     };
 
     /// A row of plain numbers skips text shaping where its font draws them the same without.

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "calc/calculation_sheet.h"
 #include "calc/numbers.h"
@@ -27,6 +28,7 @@
 #include "ui/common/program_state.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/saved_files.h"
+#include "ui/common/scroll_bar_pictures.h"
 #include "ui/common/settings.h"
 #include "ui/common/tabbed_row_delegate.h"
 #include "ui/common/widget_look.h"
@@ -45,6 +47,9 @@ const QString kSorry = QStringLiteral("عفوا");
 
 // The arrow points at the level list when it stands in that list's row.
 constexpr int kRowOfLevelList = Pixels(600);
+
+// A level's rows of up to this many bytes leave their room to the next level's.
+constexpr std::size_t kRoomKept = std::size_t{16} << 20;
 
 // The captions over the list stand this far apart, and the fields of a row under them.
 constexpr int kListColumnDistance = 72;
@@ -106,6 +111,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     m_ui->List1->setUniformItemSizes(true);  // one row's size serves them all
     m_ui->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->List1->setModel(m_listModel);
+    DrawScrollBarsFromPictures(m_ui->List1);
     // The levels' drop-down list would lay out every item each time it opens to find the
     // current one; its items are lines of one font, as high as each other.
     static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
@@ -457,7 +463,7 @@ void Form1::ShowPickListOf(SearchKey key) {
 
 // ---- Queries ----
 
-void Form1::ShowLevel(const std::shared_ptr<const LevelRows>& rows) {
+void Form1::ShowLevel(const std::shared_ptr<LevelRows>& rows) {
     m_level = rows;
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel, m_listModel}) {
         model->SetRows(rows);
@@ -467,14 +473,19 @@ void Form1::ShowLevel(const std::shared_ptr<const LevelRows>& rows) {
 
 void Form1::LoadDegreeLists() {
     // The last level's rows go before the scan, and each list is told of the new level once.
-    m_level = nullptr;
+    // The room they took holds the next level's rows, so that a pick takes memory already in
+    // hand; not a big level's room, which would stay in hand while smaller levels need little.
+    std::shared_ptr<LevelRows> last = std::exchange(m_level, nullptr);
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel, m_listModel}) {
         model->ReleaseRows();
     }
+    LevelRows room;
+    if (last && last.use_count() == 1 && last->TextBytes() <= kRoomKept) room = std::move(*last);
+    last.reset();
     // One scan serves the three pick lists and the list.
     auto level = LevelRecords(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
-                              m_selection.SelectedJob, m_selection.SelectedLevel);
-    m_level = std::make_shared<const LevelRows>(std::move(level.value));
+                              m_selection.SelectedJob, m_selection.SelectedLevel, std::move(room));
+    m_level = std::make_shared<LevelRows>(std::move(level.value));
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel}) model->SetRows(m_level);
     m_ui->Combo2->setEditText(kDegreePrompt);
     m_ui->Combo4->setEditText(kSalaryPrompt);

@@ -107,7 +107,7 @@ class Form1 final : public QWidget {
 
     // Queries
     /// Shows a level's rows (none: no rows) in the pick lists and the list.
-    void ShowLevel(const std::shared_ptr<const LevelRows>& rows);
+    void ShowLevel(const std::shared_ptr<LevelRows>& rows);
     void LoadDegreeLists();
     void FillList();
     void LookUp(SearchKey key);
@@ -159,7 +159,7 @@ class Form1 final : public QWidget {
     WindowNavigator& m_navigator;
     SelectionState m_selection;
     // The level the pick lists and the list show, read by the level pick's one scan.
-    std::shared_ptr<const LevelRows> m_level;
+    std::shared_ptr<LevelRows> m_level;
     LevelModel* m_listModel;
     LevelModel* m_degreeModel;
     LevelModel* m_salaryModel;
