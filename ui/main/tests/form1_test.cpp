@@ -687,6 +687,20 @@ class Form1Test : public QObject {
         QCOMPARE(f->platform.calls, QStringList{"end"});
     }
 
+    // A link draws its words alike whether the keyboard has reached it or not.
+    void aLinkLooksTheSameWithTheFocus() {
+        QVERIFY(f->Open());
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window));
+        for (const char* name : {"Label38", "Label39", "Label37"}) {
+            auto* link = f->Get<QLabel>(name);
+            const QImage before = link->grab().toImage();
+            link->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(link->hasFocus());
+            QCOMPARE(link->grab().toImage(), before);
+        }
+    }
+
     void theSentenceAndTheCaptionCanBeCopied() {
         QVERIFY(f->Open());
         QVERIFY(f->Pick("Combo3", "معلم"));
