@@ -108,8 +108,9 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     // The levels' drop-down list would lay out every item each time it opens to find the
     // current one; its items are lines of one font, as high as each other.
     static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
-    m_ui->Image1->setPixmap(ArrowPicture());
-    m_ui->Image2->setPixmap(ArrowPicture());
+    const QPixmap arrow = ArrowPicture();
+    m_ui->Image1->setPixmap(arrow);
+    m_ui->Image2->setPixmap(arrow);
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
     // The pick lists read the level's rows as the list does; a combo box would otherwise
     // measure every item to size itself, and its drop-down list lay out every row. Pick-only,
