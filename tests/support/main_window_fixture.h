@@ -50,10 +50,6 @@ class MainWindowFixture {
         window->show();
         if (!QTest::qWaitForWindowExposed(window)) return nullptr;
         QCoreApplication::processEvents();
-        // The details frame's controls come once the window has painted, as a user meets them.
-        if (!QTest::qWaitFor([this] { return window->findChild<QWidget*>("Text1") != nullptr; })) {
-            return nullptr;
-        }
         return window;
     }
 

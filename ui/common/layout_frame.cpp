@@ -12,6 +12,15 @@ const QColor kLight{255, 255, 255};
 constexpr int kCaptionInset = 8;
 constexpr int kCaptionRoom = 2;
 
+// The pixels a one-pixel pen draws round a rectangle, its right and bottom edges one past
+// them, filled as rows and columns: the raster engine strokes an outline pixel by pixel.
+void DrawOutline(QPainter& painter, const QRect& box, const QColor& colour) {
+    painter.fillRect(QRect(box.left(), box.top(), box.width() + 1, 1), colour);
+    painter.fillRect(QRect(box.left(), box.bottom() + 1, box.width() + 1, 1), colour);
+    painter.fillRect(QRect(box.left(), box.top(), 1, box.height() + 1), colour);
+    painter.fillRect(QRect(box.right() + 1, box.top(), 1, box.height() + 1), colour);
+}
+
 }  // namespace
 
 LayoutFrame::LayoutFrame(QWidget* parent) : QGroupBox(parent) {}
@@ -25,10 +34,8 @@ void LayoutFrame::paintEvent(QPaintEvent* /*event*/) {
     const QFontMetrics metrics(font());
     const int top = title().isEmpty() ? 0 : metrics.height() / 2;
     const QRect line(0, top, width() - 2, height() - top - 2);
-    painter.setPen(kGroove);
-    painter.drawRect(line);
-    painter.setPen(kLight);
-    painter.drawRect(line.translated(1, 1));
+    DrawOutline(painter, line, kGroove);
+    DrawOutline(painter, line.translated(1, 1), kLight);
     if (title().isEmpty()) return;
     const int captionWidth = metrics.horizontalAdvance(title()) + 2 * kCaptionRoom;
     const int left = layoutDirection() == Qt::RightToLeft ? width() - kCaptionInset - captionWidth

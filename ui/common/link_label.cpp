@@ -40,7 +40,15 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     static const bool accessible = (QAccessible::installFactory(AccessibleLinks), true);
     static_cast<void>(accessible);
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool LinkLabel::event(QEvent* event) {
+    // A label that takes the focus lays its text out in a text document of its own, made as
+    // its text is set or it is polished. Taking the focus once polished, the link draws as a
+    // plain label does, the very same pixels, without that document until it has the focus.
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::Polish) setFocusPolicy(Qt::StrongFocus);
+    return handled;
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event) {

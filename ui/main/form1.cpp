@@ -86,7 +86,6 @@ void LayOutNow(QListView* list) {
 }  // namespace
 
 struct Form1::DetailsPanel : Ui::Form1Details {
-    DocumentActions list{};
     DocumentActions statement{};
 };
 
@@ -115,8 +114,9 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     // The levels' drop-down list would lay out every item each time it opens to find the
     // current one; its items are lines of one font, as high as each other.
     static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
-    m_ui->Image1->setPixmap(ArrowPicture());
-    m_ui->Image2->setPixmap(ArrowPicture());
+    const QPixmap arrow = ArrowPicture();
+    m_ui->Image1->setPixmap(arrow);
+    m_ui->Image2->setPixmap(arrow);
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
     // The pick lists read the level's rows as the list does; a combo box would otherwise
     // measure every item to size itself, and its drop-down list lay out every row. Pick-only,
@@ -148,14 +148,12 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     PressButtonsOnEnter(this);
     MakeOneTabStop({m_ui->Option3, m_ui->Option4});
     MakeOneTabStop({m_ui->Option1, m_ui->Option2, m_ui->Option5});
+    SetUpListPrinting();
+    // The details frame is hidden at start and its panel built when a handler or the details
+    // view first asks for it; until then Tab goes through the window's own controls in the
+    // order they take with the panel.
+    SetWindowTabOrder();
     m_ui->Combo3->setFocus();
-}
-
-void Form1::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    // The details frame is hidden at start: its panel is built once the window has shown
-    // itself, unless a handler has asked for it before.
-    if (!m_details) QTimer::singleShot(0, this, [this] { Details(); });
 }
 
 Form1::DetailsPanel& Form1::Details() {
@@ -188,7 +186,7 @@ void Form1::BuildDetails(DetailsPanel& details) {
     connect(details.Combo6, &QComboBox::activated, this, &Form1::CalculateAward);
     connect(details.Combo7, &QComboBox::activated, this, &Form1::CalculatePension);
     connect(details.Combo8, &QComboBox::activated, this, &Form1::CalculateLiquidation);
-    SetUpPrinting();
+    SetUpStatementPrinting();
     // A clerk pastes the caption of the row and the result sentence into letters; while a row
     // is on show, the statement's lines are reached by keyboard too, for their menu and copy.
     for (QLabel* statement : StatementLines()) {
@@ -200,18 +198,25 @@ void Form1::BuildDetails(DetailsPanel& details) {
     SetTabOrder();
 }
 
-void Form1::SetTabOrder() {
+void Form1::SetWindowTabOrder() {
     // Reading order, right to left and top to bottom, in the order of work: job, level, the
-    // views, the search types, the pick list on show, the years, the statement, the list with
-    // its file name and write button, and the links; last the boxes that only show values.
+    // views, the search types, the pick list on show, the list with its file name and write
+    // button, and the links.
+    SetTabChain({m_ui->Combo3, m_ui->Combo1, m_ui->Option3, m_ui->Option4, m_ui->Option1,
+                 m_ui->Option2, m_ui->Option5, m_ui->Combo2, m_ui->Combo4, m_ui->Combo5,
+                 m_ui->List1, m_ui->Text7, m_ui->Command3, m_ui->Label38, m_ui->Label39,
+                 m_ui->Label37});
+}
+
+void Form1::SetTabOrder() {
+    // The details panel's controls join the window's order: the years and the statement after
+    // the pick lists, and last the boxes that only show values.
     const DetailsPanel& details = Details();
-    SetTabChain({m_ui->Combo3,    m_ui->Combo1,   m_ui->Option3,  m_ui->Option4,   m_ui->Option1,
-                 m_ui->Option2,   m_ui->Option5,  m_ui->Combo2,   m_ui->Combo4,    m_ui->Combo5,
-                 details.Combo8,  details.Combo7, details.Combo6, details.Label17, details.Label28,
-                 details.Label29, m_ui->List1,    m_ui->Text7,    m_ui->Command3,  m_ui->Label38,
-                 m_ui->Label39,   m_ui->Label37,  details.Text1,  details.Text2,   details.Text3,
-                 details.Text9,   details.Text4,  details.Text5,  details.Text12,  details.Text13,
-                 details.Text11,  details.Text10, details.Text8});
+    SetTabChain({m_ui->Combo5, details.Combo8, details.Combo7, details.Combo6, details.Label17,
+                 details.Label28, details.Label29, m_ui->List1});
+    SetTabChain({m_ui->Label37, details.Text1, details.Text2, details.Text3, details.Text9,
+                 details.Text4, details.Text5, details.Text12, details.Text13, details.Text11,
+                 details.Text10, details.Text8});
 }
 
 std::array<QLabel*, 3> Form1::StatementLines() const {
@@ -794,37 +799,41 @@ QString Form1::StatementName() const {
            YearsInName(static_cast<std::size_t>(std::max(shown.years, 0)));
 }
 
-void Form1::SetUpPrinting() {
-    const auto list = MakeDocumentActions(
+void Form1::SetUpListPrinting() {
+    m_listActions = MakeDocumentActions(
         this, "PrintList", "SaveListPdf",
         [this] { Print(m_ui->Label14->text(), &Form1::PaintList); },
         [this] {
             if (ExportNameWillDo(m_ui->Text7->text()))
                 SavePdf(m_ui->Text7->text(), &Form1::PaintList);
         });
+    EnablePrinting();
+    OfferContextMenu(m_ui->List1, {m_listActions.print, m_listActions.savePdf},
+                     [this] { EnablePrinting(); });
+}
+
+void Form1::SetUpStatementPrinting() {
     const auto statement = MakeDocumentActions(
         this, "PrintStatement", "SaveStatementPdf",
         [this] { Print(Details().Label17->text(), &Form1::PaintShownStatement); },
         [this] { SavePdf(StatementName(), &Form1::PaintShownStatement); });
-    Details().list = list;
     Details().statement = statement;
     EnablePrinting();
     connect(Details().Text1, &QLineEdit::textChanged, this, &Form1::EnablePrinting);
-    const auto enable = [this] { EnablePrinting(); };
-    OfferContextMenu(m_ui->List1, {list.print, list.savePdf}, enable);
     for (QLabel* line : StatementLines()) {
-        OfferContextMenu(line, {statement.print, statement.savePdf}, enable);
+        OfferContextMenu(line, {statement.print, statement.savePdf}, [this] { EnablePrinting(); });
     }
 }
 
 void Form1::EnablePrinting() {
     // The list is printed while a level is chosen, as it is exported; a statement while a row
-    // is on show.
-    const DetailsPanel& details = Details();
-    details.list.print->setEnabled(m_ui->Command3->isEnabled());
-    details.list.savePdf->setEnabled(m_ui->Command3->isEnabled());
-    details.statement.print->setEnabled(!details.Text1->text().isEmpty());
-    details.statement.savePdf->setEnabled(!details.Text1->text().isEmpty());
+    // is on show, which needs the details panel.
+    m_listActions.print->setEnabled(m_ui->Command3->isEnabled());
+    m_listActions.savePdf->setEnabled(m_ui->Command3->isEnabled());
+    if (!m_details) return;
+    const bool rowOnShow = !m_details->Text1->text().isEmpty();
+    m_details->statement.print->setEnabled(rowOnShow);
+    m_details->statement.savePdf->setEnabled(rowOnShow);
 }
 
 void Form1::CopyList() {

@@ -11,6 +11,7 @@
 
 #include "scale/field.h"
 #include "scale/record_rewrite.h"
+#include "ui/common/document_actions.h"
 
 class QComboBox;
 class QLabel;
@@ -73,7 +74,6 @@ class Form1 final : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     enum class SearchKey { Degree, BaseSalary, NetSalary };
@@ -86,6 +86,9 @@ class Form1 final : public QWidget {
     /// Sets up a panel just made; Details() alone calls it.
     void BuildDetails(DetailsPanel& details);
     void ConnectHandlers();
+    /// The tab order of the window's own controls, set before the details panel is built.
+    void SetWindowTabOrder();
+    /// Puts the details panel's controls into the window's tab order.
     void SetTabOrder();
     /// Names the window's controls after their captions, the details panel's too.
     void NameControlsAfterCaptions();
@@ -138,7 +141,8 @@ class Form1 final : public QWidget {
     /// Whether the typed export name will do for a file in the documents folder; when not,
     /// the message is said.
     bool ExportNameWillDo(const QString& name);
-    void SetUpPrinting();
+    void SetUpListPrinting();
+    void SetUpStatementPrinting();
     void EnablePrinting();
     bool PaintList(QPagedPaintDevice& device) const;
     bool PaintShownStatement(QPagedPaintDevice& device) const;
@@ -164,6 +168,8 @@ class Form1 final : public QWidget {
     LevelModel* m_degreeModel;
     LevelModel* m_salaryModel;
     LevelModel* m_netModel;
+    // Print and save the list as PDF, from the list's context menu.
+    DocumentActions m_listActions{};
     bool m_activated = false;
     // True while the detail boxes hold the record a lookup by degree found, the one state in
     // which they can be written back to the scale file.

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "tests/support/main_window_fixture.h"
@@ -57,22 +59,27 @@ class Form1Test : public QObject {
         QVERIFY(!f->Get<QWidget>("Command3")->isEnabled());
         QVERIFY(!f->Get<QWidget>("Text7")->isEnabled());
         QVERIFY(f->Get<QWidget>("Combo3")->isEnabled());
-        QCOMPARE(f->Get<QWidget>("Label17")->layoutDirection(), Qt::LeftToRight);
         QCOMPARE(f->Get<QWidget>("List1")->layoutDirection(), Qt::RightToLeft);
+        f->Choose("Option4");
+        QCOMPARE(f->Get<QWidget>("Label17")->layoutDirection(), Qt::LeftToRight);
     }
 
     // Every pick list shows its prompt before anything is picked, in either view and whichever
     // search type is chosen.
     void everyPickListShowsItsPromptAtStart() {
         QVERIFY(f->Open());
-        const std::pair<const char*, const char*> prompts[] = {
-            {"Combo3", "حدد العمل"},   {"Combo1", "حدد المستوى"}, {"Combo2", "حدد الدرجة"},
-            {"Combo4", "حدد الراتب"},  {"Combo5", "حدد الصافي"},  {"Combo6", "عدد السنوات"},
-            {"Combo7", "عدد السنوات"}, {"Combo8", "عدد السنوات"}};
+        const std::pair<const char*, const char*> prompts[] = {{"Combo3", "حدد العمل"},
+                                                               {"Combo1", "حدد المستوى"},
+                                                               {"Combo2", "حدد الدرجة"},
+                                                               {"Combo4", "حدد الراتب"},
+                                                               {"Combo5", "حدد الصافي"}};
         for (const auto& [combo, prompt] : prompts) {
             QVERIFY2(f->Text(combo) == QString::fromUtf8(prompt), combo);
         }
         f->Choose("Option4");
+        for (const char* years : {"Combo6", "Combo7", "Combo8"}) {
+            QVERIFY2(f->Text(years) == QStringLiteral("عدد السنوات"), years);
+        }
         QVERIFY(f->Get<QWidget>("Combo2")->isVisible());
         QCOMPARE(f->Get<QComboBox>("Combo2")->lineEdit()->text(), QStringLiteral("حدد الدرجة"));
         f->Choose("Option2");
@@ -492,7 +499,62 @@ class Form1Test : public QObject {
         QCOMPARE(hidden, QStringList());
     }
 
-    // The details frame is built after the window's first paint; a pick can come before it.
+    // The details frame is built when it is first needed, whichever handler asks first: from
+    // then on it is the same panel, and what needs no panel works without it.
+    void theDetailsPanelIsWholeWhicheverHandlerAsksFirst_data() {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("the list's menu") << "List1";
+        QTest::newRow("a search type") << "Option2";
+        QTest::newRow("a job") << "Combo3";
+        QTest::newRow("the details view") << "Option4";
+    }
+    void theDetailsPanelIsWholeWhicheverHandlerAsksFirst() {
+        QFETCH(QString, first);
+        QVERIFY(f->Open());
+        if (first == QStringLiteral("List1")) {
+            // Before a level is chosen the list's menu offers nothing to do.
+            QWidget* list = f->Get<QWidget>("List1");
+            QString menu;
+            QStringList enabled{"not read"};
+            QTimer::singleShot(0, [&] {
+                QWidget* popup = QApplication::activePopupWidget();
+                if (!popup) return;
+                menu = popup->objectName();
+                enabled.clear();
+                for (const QAction* action : popup->actions()) {
+                    if (action->isEnabled()) enabled << action->objectName();
+                }
+                popup->close();
+            });
+            emit list->customContextMenuRequested(list->rect().center());
+            QTRY_COMPARE(menu, QStringLiteral("List1Menu"));
+            QCOMPARE(enabled, QStringList());
+        } else if (first == QStringLiteral("Combo3")) {
+            QVERIFY(f->Pick("Combo3", "معلم"));
+        } else {
+            f->Choose(first.toLatin1());
+        }
+        f->Choose("Option4");
+        const bool bySalary = first == QStringLiteral("Option2");
+        const QString pickList = bySalary ? "Combo4" : "Combo2";
+        for (const char* control : {"Label17", "Text1", "Combo7", "Label29"}) {
+            QVERIFY2(f->Get<QWidget>(control)->isVisible(), control);
+        }
+        QCOMPARE(f->Get<QWidget>("Label17")->layoutDirection(), Qt::LeftToRight);
+        for (const char* years : {"Combo6", "Combo7", "Combo8"}) {
+            QVERIFY2(f->Text(years) == QStringLiteral("عدد السنوات"), years);
+        }
+        QCOMPARE(f->Text("Label12"),
+                 bySalary ? QStringLiteral("الدرجة") : QStringLiteral("الراتب"));
+        QCOMPARE(f->Get<QWidget>("Text1")->accessibleName(), f->Text("Label12"));
+        f->Get<QWidget>("Combo3")->setFocus();
+        const QStringList stops = TabWalk(f->window);
+        QVERIFY2(stops.indexOf("Combo8") == stops.indexOf(pickList) + 1,
+                 qPrintable(stops.join(' ')));
+        QVERIFY(!f->Get<QAction>("PrintStatement")->isEnabled());
+    }
+
+    // A pick can come before the window has painted.
     void picksBeforeTheFirstPaintFindTheWholeWindow() {
         f->window = new Form1(f->platform, f->program, f->navigator);
         f->window->show();
@@ -623,6 +685,20 @@ class Form1Test : public QObject {
         link = QAccessible::queryAccessibleInterface(f->Get<QLabel>("Label37"));
         link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(f->platform.calls, QStringList{"end"});
+    }
+
+    // A link draws its words alike whether the keyboard has reached it or not.
+    void aLinkLooksTheSameWithTheFocus() {
+        QVERIFY(f->Open());
+        f->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f->window));
+        for (const char* name : {"Label38", "Label39", "Label37"}) {
+            auto* link = f->Get<QLabel>(name);
+            const QImage before = link->grab().toImage();
+            link->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(link->hasFocus());
+            QCOMPARE(link->grab().toImage(), before);
+        }
     }
 
     void theSentenceAndTheCaptionCanBeCopied() {
