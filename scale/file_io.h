@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "scale/field.h"
+#include "scale/line_ends.h"
 
 namespace nuvaro {
 
@@ -36,18 +38,18 @@ class RecordReader {
     using Lines = std::array<std::string_view, kFieldCount>;
 
     /// `sizeHint`, the file's size where known, keeps the buffer of a small file small.
-    explicit RecordReader(std::FILE* file, std::size_t sizeHint = SIZE_MAX);
+    /// `search` marks the line ends of each block; the fastest this processor runs unless a
+    /// test asks for another.
+    explicit RecordReader(std::FILE* file, std::size_t sizeHint = SIZE_MAX,
+                          const LineEndSearch& search = FastestLineEndSearch());
 
     /// @brief The next record when it lies whole in the block read and none of its lines is
-    /// too long: its lines are places in the block, found without looking at its bytes.
-    /// `kCrLf` when every line end of the block is a CR LF.
+    /// too long: its line ends are found from the block's marks alone, without a look at its
+    /// bytes. `kCrLf` when every line end of the block is a CR LF.
     template <bool kCrLf>
     class Whole {
       public:
-        Whole(const RecordReader& reader, std::size_t line, std::size_t begin)
-            : m_reader(reader), m_ends(reader.m_ends.get() + line), m_begin(begin) {
-            if constexpr (!kCrLf) m_lasts = reader.m_lasts.get() + line;
-        }
+        static constexpr bool kCrLfOnly = kCrLf;
 
         /// Where the field's line begins and ends in Bytes(), without its line end.
         std::size_t Begin(Field field) const {
@@ -60,32 +62,46 @@ class RecordReader {
         /// Where the next record begins.
         std::size_t After() const { return After(kFieldCount - 1); }
 
-        /// The block's bytes; 8 bytes from any place of a line may be loaded.
-        const char* Bytes() const { return m_reader.m_buffer.data(); }
+        /// The block's bytes; 16 bytes from any place of a line may be loaded.
+        const char* Bytes() const { return m_bytes; }
+        /// Whether every byte of the block that is neither a digit nor part of a line end is a
+        /// full stop.
+        bool PlainBytes() const { return m_plainBytes; }
 
         /// The bytes from `from` up to `to`, at most 63, that are neither digits nor part of a
         /// line end: bit i for byte `from` + i.
         std::uint64_t Others(std::size_t from, std::size_t to) const {
-            const std::uint64_t* others = m_reader.m_others.data() + from / kWord;
-            const auto offset = static_cast<unsigned>(from % kWord);
-            // The next word is shifted in two steps: by 64 when the offset is 0.
-            const std::uint64_t bits = (others[0] >> offset) | ((others[1] << 1) << (63 - offset));
+            // The marks of a record within 64 bytes were taken when it was found.
+            const std::uint64_t bits =
+                m_near ? m_nearOthers >> (from - m_begin) : MarksFrom(m_others, from);
             return bits & ((std::uint64_t{1} << (to - from)) - 1);
         }
 
       private:
+        friend class RecordReader;
+        Whole(const RecordReader& reader, std::size_t begin)
+            : m_bytes(reader.m_buffer.data()),
+              m_others(reader.m_others.data()),
+              m_plainBytes(reader.m_plainBytes),
+              m_begin(begin) {}
+
         std::size_t After(std::size_t line) const {
             if constexpr (kCrLf) {
-                return std::size_t{m_ends[line]} + 2;
+                return m_ends[line] + 2;
             } else {
-                return std::size_t{m_lasts[line]} + 1;
+                return m_afters[line];
             }
         }
 
-        const RecordReader& m_reader;
-        const std::uint32_t* m_ends;
-        const std::uint32_t* m_lasts = nullptr;
+        const char* m_bytes;
+        const std::uint64_t* m_others;
+        bool m_plainBytes;
         std::size_t m_begin;
+        bool m_near = false;             // whether the record lies within 64 bytes of its begin
+        std::uint64_t m_nearOthers = 0;  // then the marks of others from its begin on
+        // The first byte of each line end, and the byte after each; set by the search.
+        std::array<std::size_t, kFieldCount> m_ends;
+        std::array<std::size_t, kCrLf ? 0 : kFieldCount> m_afters;
     };
 
     /// @brief Passes over the whole records ahead for which `skip`, handed a Whole, answers
@@ -93,6 +109,9 @@ class RecordReader {
     /// and where a record is not whole, which Next then reads.
     template <typename Skip>
     std::size_t SkipWhile(Skip skip) {
+        if (m_bitInstructions) {
+            return m_crLfOnly ? SkipCountingBits<true>(skip) : SkipCountingBits<false>(skip);
+        }
         return m_crLfOnly ? SkipWholeWhile<true>(skip) : SkipWholeWhile<false>(skip);
     }
 
@@ -105,22 +124,75 @@ class RecordReader {
     static constexpr std::size_t kWord = 64;  // bytes a word of marks covers
     enum class LineEnd { Found, NeedMore, Missing };
 
+    // The 64 marks from byte `from` on; `from` lies in the bytes read.
+    static std::uint64_t MarksFrom(const std::uint64_t* marks, std::size_t from) {
+        const std::uint64_t* words = marks + from / kWord;
+        const auto offset = static_cast<unsigned>(from % kWord);
+        // The next word is shifted in two steps: by 64 when the offset is 0.
+        return (words[0] >> offset) | ((words[1] << 1) << (63 - offset));
+    }
+
+    // Inlined into each caller, so as to be built for its processor.
     template <bool kCrLf, typename Skip>
-    std::size_t SkipWholeWhile(Skip& skip) {
-        std::size_t line = m_line;
+    [[gnu::always_inline]] std::size_t SkipWholeWhile(Skip& skip) {
         std::size_t begin = m_begin;
         std::size_t skipped = 0;
-        while (line + kFieldCount <= m_lineEnds) {
-            const Whole<kCrLf> record(*this, line, begin);
-            if (record.End(Field::ExternalMandate) - begin > kLongestLine || !skip(record)) break;
-            begin = record.After();
-            line += kFieldCount;
+        while (begin < m_end) {
+            // Two records, so that the near one, found without a call, lives in registers.
+            Whole<kCrLf> record(*this, begin);
+            if (FindNear(record)) {
+                if (!skip(record)) break;
+                begin = record.After();
+            } else {
+                Whole<kCrLf> far(*this, begin);
+                if (!FindFar(far) || !skip(far)) break;
+                begin = far.After();
+            }
             ++skipped;
         }
-        m_line = line;
         m_begin = begin;
         return skipped;
     }
+    // The same, where the processor counts and clears bits with one instruction each: what
+    // is inlined into it, the search for the line ends most of all, is built for that.
+    template <bool kCrLf, typename Skip>
+    NUVARO_BIT_INSTRUCTIONS std::size_t SkipCountingBits(Skip& skip) {
+        return SkipWholeWhile<kCrLf>(skip);
+    }
+
+    // Finds the line ends of a record that lies within the 64 bytes from its begin, as most
+    // do, and answers whether it does: they are the first eleven marks there, taken one after
+    // the other without a branch.
+    template <bool kCrLf>
+    [[gnu::always_inline]] bool FindNear(Whole<kCrLf>& record) const {
+        const std::size_t begin = record.m_begin;
+        std::uint64_t starts = MarksFrom(m_endStarts.data(), begin);
+        std::uint64_t lasts = kCrLf ? 0 : MarksFrom(m_endLasts.data(), begin);
+        if (std::popcount(starts) < static_cast<int>(kFieldCount) ||
+            (!kCrLf && std::popcount(lasts) < static_cast<int>(kFieldCount))) {
+            return false;
+        }
+        record.m_near = true;
+        record.m_nearOthers = MarksFrom(m_others.data(), begin);
+        for (std::size_t line = 0; line < kFieldCount; ++line) {
+            record.m_ends[line] = begin + FirstMark(starts);
+            starts &= starts - 1;
+            if constexpr (!kCrLf) {
+                record.m_afters[line] = begin + FirstMark(lasts) + 1;
+                lasts &= lasts - 1;
+            }
+        }
+        return true;
+    }
+    // The place of the lowest mark of marks that are not all 0.
+    static std::size_t FirstMark(std::uint64_t marks) {
+        return static_cast<std::size_t>(__builtin_ctzll(marks));
+    }
+    // Finds the line ends of any other record whose bytes were read, word after word, and
+    // answers whether it is whole and shorter than the longest line.
+    template <bool kCrLf>
+    bool FindFar(Whole<kCrLf>& record) const;
+
     template <bool kCrLf>
     bool TakeWhole(Lines& lines);
     LineEnd FindLineEnd(std::size_t from, std::size_t& end, std::size_t& next) const;
@@ -129,6 +201,8 @@ class RecordReader {
     bool Refill();
 
     std::FILE* m_file;
+    LineEndMarker m_mark;
+    bool m_bitInstructions;
     std::size_t m_capacity = 0;  // whole words of 64 bytes to read into
     std::vector<char> m_buffer;  // the capacity and one word more, which is never read into
     // Bit i of word w is set when byte 64 * w + i of the bytes read is the first byte of a
@@ -137,16 +211,11 @@ class RecordReader {
     std::vector<std::uint64_t> m_endStarts;
     std::vector<std::uint64_t> m_endLasts;
     std::vector<std::uint64_t> m_others;
-    // The places of the first bytes of the line ends, and of the last ones unless every line
-    // end is a CR LF, so that a record is eleven places in a row.
-    std::unique_ptr<std::uint32_t[]> m_ends;
-    std::unique_ptr<std::uint32_t[]> m_lasts;
-    std::size_t m_lineEnds = 0;  // line ends placed
-    std::size_t m_line = 0;      // the first line end placed at or after m_begin
     bool m_crLfOnly = false;
-    bool m_everyCrLf = true;  // m_crLfOnly of every block read
-    std::size_t m_begin = 0;  // the first byte not yet handed out
-    std::size_t m_end = 0;    // the end of the bytes read
+    bool m_plainBytes = false;  // whether the block's bytes are digits, full stops and line ends
+    bool m_everyCrLf = true;    // m_crLfOnly of every block read
+    std::size_t m_begin = 0;    // the first byte not yet handed out
+    std::size_t m_end = 0;      // the end of the bytes read
     bool m_atEnd = false;
     bool m_failed = false;
 };

@@ -1,6 +1,5 @@
 #include "scale/line_ends.h"
 
-#include <bit>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -12,8 +11,9 @@ namespace nuvaro {
 namespace {
 
 // Byte by byte, for processors the others do not serve.
-void MarkPlain(const char* data, std::size_t words, std::uint64_t* cr, std::uint64_t* lf,
+bool MarkPlain(const char* data, std::size_t words, std::uint64_t* cr, std::uint64_t* lf,
                std::uint64_t* other) {
+    bool plain = true;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t crs = 0;
         std::uint64_t lfs = 0;
@@ -23,65 +23,27 @@ void MarkPlain(const char* data, std::size_t words, std::uint64_t* cr, std::uint
             crs |= static_cast<std::uint64_t>(bytes[i] == '\r') << i;
             lfs |= static_cast<std::uint64_t>(bytes[i] == '\n') << i;
             others |= static_cast<std::uint64_t>(bytes[i] < '0' || bytes[i] > '9') << i;
+            plain = plain && (bytes[i] == '.' || bytes[i] == '\r' || bytes[i] == '\n' ||
+                              (bytes[i] >= '0' && bytes[i] <= '9'));
         }
         cr[w] = crs;
         lf[w] = lfs;
         other[w] = others;
     }
-}
-
-// Bit by bit, for processors without a population count.
-std::size_t PlacePlain(const std::uint64_t* marks, std::size_t words, std::uint32_t* places) {
-    std::uint32_t* out = places;
-    for (std::size_t w = 0; w < words; ++w) {
-        for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
-            *out++ = static_cast<std::uint32_t>(64 * w) +
-                     static_cast<std::uint32_t>(std::countr_zero(bits));
-        }
-    }
-    return static_cast<std::size_t>(out - places);
+    return plain;
 }
 
 #ifdef NUVARO_X86
-// Eight places at a time without a branch for each, as most words of a scale file hold eight
-// to sixteen line ends; the places written past a word's count are written over by the next.
-// The intrinsics keep the compiler from branching where the bits run out.
-__attribute__((target("popcnt,bmi"))) std::size_t PlaceBmi(const std::uint64_t* marks,
-                                                           std::size_t words,
-                                                           std::uint32_t* places) {
-    std::uint32_t* out = places;
-    for (std::size_t w = 0; w < words; ++w) {
-        std::uint64_t bits = marks[w];
-        if (bits == 0) continue;
-        const auto base = static_cast<std::uint32_t>(64 * w);
-        const auto count = static_cast<std::size_t>(_mm_popcnt_u64(bits));
-        for (std::size_t i = 0; i < 8; ++i) {
-            out[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
-            bits = _blsr_u64(bits);
-        }
-        if (count > 8) {
-            for (std::size_t i = 8; i < 16; ++i) {
-                out[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
-                bits = _blsr_u64(bits);
-            }
-        }
-        for (std::size_t i = 16; i < count; ++i) {
-            out[i] = base + static_cast<std::uint32_t>(_tzcnt_u64(bits));
-            bits = _blsr_u64(bits);
-        }
-        out += count;
-    }
-    return static_cast<std::size_t>(out - places);
-}
-
 // SSE2 is part of every x86-64 processor.
-__attribute__((target("sse2"))) void MarkSse2(const char* data, std::size_t words,
+__attribute__((target("sse2"))) bool MarkSse2(const char* data, std::size_t words,
                                               std::uint64_t* cr, std::uint64_t* lf,
                                               std::uint64_t* other) {
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i zero = _mm_set1_epi8('0');
     const __m128i nine = _mm_set1_epi8('9');
+    const __m128i stops = _mm_set1_epi8('.');
+    __m128i plain = _mm_set1_epi8(-1);
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t crMarks = 0;
         std::uint64_t lfMarks = 0;
@@ -92,13 +54,18 @@ __attribute__((target("sse2"))) void MarkSse2(const char* data, std::size_t word
             // A digit is its own maximum with '0' and its own minimum with '9'.
             const __m128i digits = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, zero), bytes),
                                                  _mm_cmpeq_epi8(_mm_min_epu8(bytes, nine), bytes));
+            const __m128i isCr = _mm_cmpeq_epi8(bytes, crs);
+            const __m128i isLf = _mm_cmpeq_epi8(bytes, lfs);
+            plain = _mm_and_si128(plain,
+                                  _mm_or_si128(_mm_or_si128(digits, _mm_cmpeq_epi8(bytes, stops)),
+                                               _mm_or_si128(isCr, isLf)));
             const auto shift = static_cast<unsigned>(16 * part);
-            crMarks |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-                           _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs))))
-                       << shift;
-            lfMarks |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-                           _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs))))
-                       << shift;
+            crMarks |=
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(isCr)))
+                << shift;
+            lfMarks |=
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(isLf)))
+                << shift;
             digitMarks |=
                 static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(digits)))
                 << shift;
@@ -107,15 +74,18 @@ __attribute__((target("sse2"))) void MarkSse2(const char* data, std::size_t word
         lf[w] = lfMarks;
         other[w] = ~digitMarks;
     }
+    return _mm_movemask_epi8(plain) == 0xFFFF;
 }
 
-__attribute__((target("avx2"))) void MarkAvx2(const char* data, std::size_t words,
+__attribute__((target("avx2"))) bool MarkAvx2(const char* data, std::size_t words,
                                               std::uint64_t* cr, std::uint64_t* lf,
                                               std::uint64_t* other) {
     const __m256i crs = _mm256_set1_epi8('\r');
     const __m256i lfs = _mm256_set1_epi8('\n');
     const __m256i zero = _mm256_set1_epi8('0');
     const __m256i nine = _mm256_set1_epi8('9');
+    const __m256i stops = _mm256_set1_epi8('.');
+    __m256i plain = _mm256_set1_epi8(-1);
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t crMarks = 0;
         std::uint64_t lfMarks = 0;
@@ -126,13 +96,18 @@ __attribute__((target("avx2"))) void MarkAvx2(const char* data, std::size_t word
             const __m256i digits =
                 _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(bytes, zero), bytes),
                                  _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, nine), bytes));
+            const __m256i isCr = _mm256_cmpeq_epi8(bytes, crs);
+            const __m256i isLf = _mm256_cmpeq_epi8(bytes, lfs);
+            plain = _mm256_and_si256(
+                plain, _mm256_or_si256(_mm256_or_si256(digits, _mm256_cmpeq_epi8(bytes, stops)),
+                                       _mm256_or_si256(isCr, isLf)));
             const auto shift = static_cast<unsigned>(32 * half);
-            crMarks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                           _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, crs))))
-                       << shift;
-            lfMarks |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                           _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lfs))))
-                       << shift;
+            crMarks |=
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(isCr)))
+                << shift;
+            lfMarks |=
+                static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(isLf)))
+                << shift;
             digitMarks |=
                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(digits)))
                 << shift;
@@ -141,17 +116,18 @@ __attribute__((target("avx2"))) void MarkAvx2(const char* data, std::size_t word
         lf[w] = lfMarks;
         other[w] = ~digitMarks;
     }
+    return _mm256_movemask_epi8(plain) == -1;
 }
 #endif
 
 std::vector<LineEndSearch> AvailableSearches() {
-    std::vector<LineEndSearch> searches{{"plain", MarkPlain, PlacePlain}};
+    std::vector<LineEndSearch> searches{{"plain", MarkPlain, false}};
 #ifdef NUVARO_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("sse2")) searches.push_back({"sse2", MarkSse2, PlacePlain});
+    if (__builtin_cpu_supports("sse2")) searches.push_back({"sse2", MarkSse2, false});
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("popcnt")) {
-        searches.push_back({"avx2", MarkAvx2, PlaceBmi});
+        __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
+        searches.push_back({"avx2", MarkAvx2, true});
     }
 #endif
     return searches;

@@ -9,24 +9,25 @@ namespace nuvaro {
 
 /// @brief Marks the CR, the LF and the bytes that are no digits among `words` * 64 bytes of
 /// `data`: bit i of `cr[w]` is set when byte 64 * w + i is a CR, of `lf[w]` when it is an LF,
-/// and of `other[w]` when it is no ASCII digit.
-using LineEndMarker = void (*)(const char* data, std::size_t words, std::uint64_t* cr,
+/// and of `other[w]` when it is no ASCII digit. Answers whether every byte is a digit, a full
+/// stop, a CR or an LF, as in a file of plain numbers.
+using LineEndMarker = bool (*)(const char* data, std::size_t words, std::uint64_t* cr,
                                std::uint64_t* lf, std::uint64_t* other);
-
-/// @brief Writes the place of every set bit of `words` marks to `places`, in order, as
-/// 64 * w + i for bit i of word w, and answers how many there are. Up to 16 places beyond the
-/// last may be written over.
-using MarkPlacer = std::size_t (*)(const std::uint64_t* marks, std::size_t words,
-                                   std::uint32_t* places);
-
-/// @brief How far a placer may write beyond the last place.
-inline constexpr std::size_t kPlacesSlack = 16;
 
 struct LineEndSearch {
     std::string_view name;
     LineEndMarker mark;
-    MarkPlacer place;
+    bool bitInstructions;  // whether the processor has POPCNT, BMI1 and BMI2 too
 };
+
+/// @brief Builds a function for processors with POPCNT, BMI1 and BMI2, which count, clear and
+/// shift bits with one instruction each, and what is inlined into it too; to be called only where
+/// the search chosen has `bitInstructions`.
+#if defined(__x86_64__) || defined(__i386__)
+#define NUVARO_BIT_INSTRUCTIONS __attribute__((target("popcnt,bmi,bmi2")))
+#else
+#define NUVARO_BIT_INSTRUCTIONS
+#endif
 
 /// @brief Every way of marking line ends this processor can run, the plain one first.
 std::span<const LineEndSearch> LineEndSearches();

@@ -359,7 +359,7 @@ TEST(ScanLevelTest, HandsOverWhatTheWholeScanWouldAcrossTheBlocks) {
     }
 }
 
-TEST(LineEndSearchTest, EveryWayMarksAndPlacesTheSameBytes) {
+TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
     std::mt19937 random(7);
     const std::string alphabet = "\r\n\r\n0123456789. x\xC7";
     std::string bytes(std::size_t{64} * 40, ' ');
@@ -372,23 +372,27 @@ TEST(LineEndSearchTest, EveryWayMarksAndPlacesTheSameBytes) {
         if (bytes[i] == '\n') lf[i / 64] |= bit;
         if (bytes[i] < '0' || bytes[i] > '9') other[i / 64] |= bit;
     }
-    // The places of the LF marks, with words of no mark, of the last bit and of every bit.
-    std::vector<std::uint64_t> marks = lf;
-    marks.insert(marks.begin() + 3, {0, std::uint64_t{1} << 63, ~std::uint64_t{0}});
-    std::vector<std::uint32_t> places;
-    for (std::uint32_t i = 0; i < 64 * marks.size(); ++i) {
-        if ((marks[i / 64] >> (i % 64)) & 1) places.push_back(i);
-    }
+    // Bytes of plain numbers, and one byte that is none in any of the 64 places of a word.
+    std::string plain(std::size_t{64} * 3, '7');
+    for (std::size_t i = 0; i < plain.size(); i += 5) plain[i] = "\r\n.\n9"[i % 5];
     ASSERT_FALSE(LineEndSearches().empty());
     for (const LineEndSearch& search : LineEndSearches()) {
         std::vector<std::uint64_t> crs(words), lfs(words), others(words);
-        search.mark(bytes.data(), words, crs.data(), lfs.data(), others.data());
+        EXPECT_FALSE(search.mark(bytes.data(), words, crs.data(), lfs.data(), others.data()))
+            << search.name;
         EXPECT_EQ(crs, cr) << search.name;
         EXPECT_EQ(lfs, lf) << search.name;
         EXPECT_EQ(others, other) << search.name;
-        std::vector<std::uint32_t> placed(places.size() + kPlacesSlack);
-        placed.resize(search.place(marks.data(), marks.size(), placed.data()));
-        EXPECT_EQ(placed, places) << search.name;
+        EXPECT_TRUE(search.mark(plain.data(), 3, crs.data(), lfs.data(), others.data()))
+            << search.name;
+        for (std::size_t i = 64; i < 128; ++i) {
+            for (const char none : {' ', '/', ':', '\xAE'}) {
+                std::string one = plain;
+                one[i] = none;
+                ASSERT_FALSE(search.mark(one.data(), 3, crs.data(), lfs.data(), others.data()))
+                    << search.name << " " << i;
+            }
+        }
     }
 }
 
