@@ -44,12 +44,11 @@ bool RecordReader::Refill() {
         m_atEnd = true;
         m_failed = std::ferror(m_file) != 0;
     }
-    // The bytes after the end of the last word are digits, no line ends; then every line end
-    // of the block is marked in one pass.
+    // The bytes after the end of the last word are no line ends; then every line end of the
+    // block is marked in one pass.
     const std::size_t words = WholeWords(m_end);
-    std::memset(m_buffer.data() + m_end, '0', kWord * words - m_end);
-    m_plainBytes =
-        m_mark(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(), m_others.data());
+    std::memset(m_buffer.data() + m_end, 0, kWord * words - m_end);
+    m_mark(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(), m_others.data());
     if (!m_atEnd && m_end > 0) {
         // What follows the last byte is not read yet: it may be the LF of a CR.
         m_endStarts[(m_end - 1) / kWord] &= ~(std::uint64_t{1} << ((m_end - 1) % kWord));
@@ -100,14 +99,16 @@ bool RecordReader::FindFar(Whole<kCrLf>& record) const {
         }
         return false;
     };
-    if (!take(m_endStarts, [&](std::size_t line, std::size_t at) { record.m_ends[line] = at; }) ||
-        record.m_ends.back() - begin > kLongestLine) {
+    if (!take(m_endStarts,
+              [&](std::size_t line, std::size_t at) { record.m_ends[line] = at - begin; }) ||
+        record.m_ends.back() > kLongestLine) {
         return false;
     }
     if constexpr (!kCrLf) {
         // The last byte of the last line end may lie beyond the longest record.
-        return take(m_endLasts,
-                    [&](std::size_t line, std::size_t at) { record.m_afters[line] = at + 1; });
+        return take(m_endLasts, [&](std::size_t line, std::size_t at) {
+            record.m_afters[line] = at + 1 - begin;
+        });
     }
     return true;
 }
@@ -120,7 +121,7 @@ bool RecordReader::TakeWhole(Lines& lines) {
     Whole<kCrLf> record(*this, m_begin);
     if (m_begin >= m_end || (!FindNear(record) && !FindFar(record))) return false;
     for (std::size_t i = 0; i < kFieldCount; ++i) lines[i] = record.Line(static_cast<Field>(i));
-    m_begin = record.After();
+    m_begin = record.Next();
     return true;
 }
 

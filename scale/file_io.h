@@ -51,39 +51,31 @@ class RecordReader {
       public:
         static constexpr bool kCrLfOnly = kCrLf;
 
-        /// Where the field's line begins and ends in Bytes(), without its line end.
+        /// Where the field's line begins and ends from Bytes() on, without its line end.
         std::size_t Begin(Field field) const {
-            return field == Field::JobCode ? m_begin : After(IndexOf(field) - 1);
+            return field == Field::JobCode ? 0 : After(IndexOf(field) - 1);
         }
         std::size_t End(Field field) const { return m_ends[IndexOf(field)]; }
         std::string_view Line(Field field) const {
             return {Bytes() + Begin(field), End(field) - Begin(field)};
         }
-        /// Where the next record begins.
-        std::size_t After() const { return After(kFieldCount - 1); }
 
-        /// The block's bytes; 16 bytes from any place of a line may be loaded.
-        const char* Bytes() const { return m_bytes; }
-        /// Whether every byte of the block that is neither a digit nor part of a line end is a
-        /// full stop.
-        bool PlainBytes() const { return m_plainBytes; }
+        /// The record's first byte; 16 bytes from any place of a line may be loaded.
+        const char* Bytes() const { return m_bytes + m_begin; }
 
-        /// The bytes from `from` up to `to`, at most 63, that are neither digits nor part of a
-        /// line end: bit i for byte `from` + i.
+        /// The bytes from `from` up to `to`, at most 63 bytes on, that are neither digits nor
+        /// part of a line end: bit i for byte `from` + i.
         std::uint64_t Others(std::size_t from, std::size_t to) const {
             // The marks of a record within 64 bytes were taken when it was found.
             const std::uint64_t bits =
-                m_near ? m_nearOthers >> (from - m_begin) : MarksFrom(m_others, from);
+                m_near ? m_nearOthers >> from : MarksFrom(m_others, m_begin + from);
             return bits & ((std::uint64_t{1} << (to - from)) - 1);
         }
 
       private:
         friend class RecordReader;
         Whole(const RecordReader& reader, std::size_t begin)
-            : m_bytes(reader.m_buffer.data()),
-              m_others(reader.m_others.data()),
-              m_plainBytes(reader.m_plainBytes),
-              m_begin(begin) {}
+            : m_bytes(reader.m_buffer.data()), m_others(reader.m_others.data()), m_begin(begin) {}
 
         std::size_t After(std::size_t line) const {
             if constexpr (kCrLf) {
@@ -92,14 +84,16 @@ class RecordReader {
                 return m_afters[line];
             }
         }
+        // Where the next record begins in the block.
+        std::size_t Next() const { return m_begin + After(kFieldCount - 1); }
 
         const char* m_bytes;
         const std::uint64_t* m_others;
-        bool m_plainBytes;
         std::size_t m_begin;
         bool m_near = false;             // whether the record lies within 64 bytes of its begin
         std::uint64_t m_nearOthers = 0;  // then the marks of others from its begin on
-        // The first byte of each line end, and the byte after each; set by the search.
+        // The first byte of each line end, and the byte after each, from the record's first
+        // byte on; set by the search.
         std::array<std::size_t, kFieldCount> m_ends;
         std::array<std::size_t, kCrLf ? 0 : kFieldCount> m_afters;
     };
@@ -142,11 +136,11 @@ class RecordReader {
             Whole<kCrLf> record(*this, begin);
             if (FindNear(record)) {
                 if (!skip(record)) break;
-                begin = record.After();
+                begin = record.Next();
             } else {
                 Whole<kCrLf> far(*this, begin);
                 if (!FindFar(far) || !skip(far)) break;
-                begin = far.After();
+                begin = far.Next();
             }
             ++skipped;
         }
@@ -175,10 +169,10 @@ class RecordReader {
         record.m_near = true;
         record.m_nearOthers = MarksFrom(m_others.data(), begin);
         for (std::size_t line = 0; line < kFieldCount; ++line) {
-            record.m_ends[line] = begin + FirstMark(starts);
+            record.m_ends[line] = FirstMark(starts);
             starts &= starts - 1;
             if constexpr (!kCrLf) {
-                record.m_afters[line] = begin + FirstMark(lasts) + 1;
+                record.m_afters[line] = FirstMark(lasts) + 1;
                 lasts &= lasts - 1;
             }
         }
@@ -212,10 +206,9 @@ class RecordReader {
     std::vector<std::uint64_t> m_endLasts;
     std::vector<std::uint64_t> m_others;
     bool m_crLfOnly = false;
-    bool m_plainBytes = false;  // whether the block's bytes are digits, full stops and line ends
-    bool m_everyCrLf = true;    // m_crLfOnly of every block read
-    std::size_t m_begin = 0;    // the first byte not yet handed out
-    std::size_t m_end = 0;      // the end of the bytes read
+    bool m_everyCrLf = true;  // m_crLfOnly of every block read
+    std::size_t m_begin = 0;  // the first byte not yet handed out
+    std::size_t m_end = 0;    // the end of the bytes read
     bool m_atEnd = false;
     bool m_failed = false;
 };

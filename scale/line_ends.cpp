@@ -11,9 +11,8 @@ namespace nuvaro {
 namespace {
 
 // Byte by byte, for processors the others do not serve.
-bool MarkPlain(const char* data, std::size_t words, std::uint64_t* cr, std::uint64_t* lf,
+void MarkPlain(const char* data, std::size_t words, std::uint64_t* cr, std::uint64_t* lf,
                std::uint64_t* other) {
-    bool plain = true;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t crs = 0;
         std::uint64_t lfs = 0;
@@ -23,27 +22,22 @@ bool MarkPlain(const char* data, std::size_t words, std::uint64_t* cr, std::uint
             crs |= static_cast<std::uint64_t>(bytes[i] == '\r') << i;
             lfs |= static_cast<std::uint64_t>(bytes[i] == '\n') << i;
             others |= static_cast<std::uint64_t>(bytes[i] < '0' || bytes[i] > '9') << i;
-            plain = plain && (bytes[i] == '.' || bytes[i] == '\r' || bytes[i] == '\n' ||
-                              (bytes[i] >= '0' && bytes[i] <= '9'));
         }
         cr[w] = crs;
         lf[w] = lfs;
         other[w] = others;
     }
-    return plain;
 }
 
 #ifdef NUVARO_X86
 // SSE2 is part of every x86-64 processor.
-__attribute__((target("sse2"))) bool MarkSse2(const char* data, std::size_t words,
+__attribute__((target("sse2"))) void MarkSse2(const char* data, std::size_t words,
                                               std::uint64_t* cr, std::uint64_t* lf,
                                               std::uint64_t* other) {
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i zero = _mm_set1_epi8('0');
     const __m128i nine = _mm_set1_epi8('9');
-    const __m128i stops = _mm_set1_epi8('.');
-    __m128i plain = _mm_set1_epi8(-1);
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t crMarks = 0;
         std::uint64_t lfMarks = 0;
@@ -56,9 +50,6 @@ __attribute__((target("sse2"))) bool MarkSse2(const char* data, std::size_t word
                                                  _mm_cmpeq_epi8(_mm_min_epu8(bytes, nine), bytes));
             const __m128i isCr = _mm_cmpeq_epi8(bytes, crs);
             const __m128i isLf = _mm_cmpeq_epi8(bytes, lfs);
-            plain = _mm_and_si128(plain,
-                                  _mm_or_si128(_mm_or_si128(digits, _mm_cmpeq_epi8(bytes, stops)),
-                                               _mm_or_si128(isCr, isLf)));
             const auto shift = static_cast<unsigned>(16 * part);
             crMarks |=
                 static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(isCr)))
@@ -74,18 +65,14 @@ __attribute__((target("sse2"))) bool MarkSse2(const char* data, std::size_t word
         lf[w] = lfMarks;
         other[w] = ~digitMarks;
     }
-    return _mm_movemask_epi8(plain) == 0xFFFF;
 }
 
-__attribute__((target("avx2"))) bool MarkAvx2(const char* data, std::size_t words,
+__attribute__((target("avx2"))) void MarkAvx2(const char* data, std::size_t words,
                                               std::uint64_t* cr, std::uint64_t* lf,
                                               std::uint64_t* other) {
     const __m256i crs = _mm256_set1_epi8('\r');
     const __m256i lfs = _mm256_set1_epi8('\n');
-    const __m256i zero = _mm256_set1_epi8('0');
-    const __m256i nine = _mm256_set1_epi8('9');
-    const __m256i stops = _mm256_set1_epi8('.');
-    __m256i plain = _mm256_set1_epi8(-1);
+    const __m256i toTop = _mm256_set1_epi8(127 - '9');
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t crMarks = 0;
         std::uint64_t lfMarks = 0;
@@ -93,14 +80,12 @@ __attribute__((target("avx2"))) bool MarkAvx2(const char* data, std::size_t word
         for (std::size_t half = 0; half < 2; ++half) {
             const __m256i bytes =
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 64 * w + 32 * half));
+            // Moved up by 70, the digits alone are the bytes above 117, signed: those below '0'
+            // stay below, and those above '9' wrap around below 0 or stay below 70.
             const __m256i digits =
-                _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(bytes, zero), bytes),
-                                 _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, nine), bytes));
+                _mm256_cmpgt_epi8(_mm256_add_epi8(bytes, toTop), _mm256_set1_epi8(117));
             const __m256i isCr = _mm256_cmpeq_epi8(bytes, crs);
             const __m256i isLf = _mm256_cmpeq_epi8(bytes, lfs);
-            plain = _mm256_and_si256(
-                plain, _mm256_or_si256(_mm256_or_si256(digits, _mm256_cmpeq_epi8(bytes, stops)),
-                                       _mm256_or_si256(isCr, isLf)));
             const auto shift = static_cast<unsigned>(32 * half);
             crMarks |=
                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(isCr)))
@@ -116,7 +101,6 @@ __attribute__((target("avx2"))) bool MarkAvx2(const char* data, std::size_t word
         lf[w] = lfMarks;
         other[w] = ~digitMarks;
     }
-    return _mm256_movemask_epi8(plain) == -1;
 }
 #endif
 

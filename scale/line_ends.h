@@ -9,9 +9,8 @@ namespace nuvaro {
 
 /// @brief Marks the CR, the LF and the bytes that are no digits among `words` * 64 bytes of
 /// `data`: bit i of `cr[w]` is set when byte 64 * w + i is a CR, of `lf[w]` when it is an LF,
-/// and of `other[w]` when it is no ASCII digit. Answers whether every byte is a digit, a full
-/// stop, a CR or an LF, as in a file of plain numbers.
-using LineEndMarker = bool (*)(const char* data, std::size_t words, std::uint64_t* cr,
+/// and of `other[w]` when it is no ASCII digit.
+using LineEndMarker = void (*)(const char* data, std::size_t words, std::uint64_t* cr,
                                std::uint64_t* lf, std::uint64_t* other);
 
 struct LineEndSearch {

@@ -201,12 +201,11 @@ class LevelText {
     template <typename Whole>
     bool Same(const Whole& record) const {
         const char* bytes = record.Bytes();
-        const std::size_t first = record.Begin(Field::JobCode);
         if constexpr (Whole::kCrLfOnly) {
-            return m_crLfLines.PrefixSame(bytes + first);
+            return m_crLfLines.PrefixSame(bytes);
         } else {
             const std::size_t levelBegin = record.Begin(Field::LevelCode);
-            return m_job.Same(bytes + first, record.End(Field::JobCode) - first) &&
+            return m_job.Same(bytes, record.End(Field::JobCode)) &&
                    m_level.Same(bytes + levelBegin, record.End(Field::LevelCode) - levelBegin);
         }
     }
@@ -234,19 +233,18 @@ template <typename Whole>
 [[gnu::always_inline]] inline bool SurelyAnotherLevel(const Whole& record, const LevelText& level) {
     if (level.Same(record)) return false;
     const char* bytes = record.Bytes();
-    const std::size_t first = record.Begin(Field::JobCode);
     const std::size_t baseEnd = record.End(Field::BaseSalary);
-    if (baseEnd - first > 63) return false;
+    if (baseEnd > 63) return false;
     const auto sizeOf = [&](Field field) { return record.End(field) - record.Begin(field); };
     const std::size_t jobSize = sizeOf(Field::JobCode);
     const std::size_t levelSize = sizeOf(Field::LevelCode);
     const std::size_t degreeSize = sizeOf(Field::Degree);
     const std::size_t baseSize = sizeOf(Field::BaseSalary);
     const std::size_t netSize = sizeOf(Field::NetSalary);
-    // Each holds one to 16 bytes; the codes have no leading zero.
-    const bool sizes =
-        (jobSize - 1 < 16) & (levelSize - 1 < 16) & (baseSize - 1 < 16) & (netSize - 1 < 16);
-    const bool codes = ((jobSize == 1) | (bytes[first] != '0')) &
+    // Each holds one to 16 bytes, which tells the size less one of each, below 16, at once.
+    const bool sizes = ((jobSize - 1) | (levelSize - 1) | (baseSize - 1) | (netSize - 1)) < 16;
+    // The codes have no leading zero.
+    const bool codes = ((jobSize == 1) | (bytes[0] != '0')) &
                        ((levelSize == 1) | (bytes[record.Begin(Field::LevelCode)] != '0'));
     // A degree of five digits is at most the highest, which the order of its text tells.
     static_assert(kHighestDegree == 32767);
@@ -257,21 +255,18 @@ template <typename Whole>
     // alone, which must be a full stop.
     const std::size_t baseBegin = record.Begin(Field::BaseSalary);
     const std::size_t netBegin = record.Begin(Field::NetSalary);
-    const std::uint64_t keyOthers = record.Others(first, baseEnd);
-    const std::uint64_t baseOthers = keyOthers >> (baseBegin - first);
+    const std::uint64_t keyOthers = record.Others(0, baseEnd);
     const std::uint64_t netOthers =
         record.Others(netBegin, netBegin + std::min<std::size_t>(netSize, 16));
-    const auto atMostOne = [](std::uint64_t others, std::size_t size) {
-        return ((others & (others - 1)) == 0) & ((others == 0) | (size > 1));
-    };
-    if (!(sizes & codes & degree & (keyOthers == baseOthers << (baseBegin - first)) &
-          atMostOne(baseOthers, baseSize) & atMostOne(netOthers, netSize))) {
-        return false;
-    }
+    const bool digits = (keyOthers & ((std::uint64_t{1} << baseBegin) - 1)) == 0;
+    const bool atMostOne = ((keyOthers & (keyOthers - 1)) | (netOthers & (netOthers - 1))) == 0;
+    const bool notAlone = ((keyOthers == 0) | (baseSize > 1)) & ((netOthers == 0) | (netSize > 1));
+    if (!(sizes & codes & degree & digits & atMostOne & notAlone)) return false;
+    const std::uint64_t baseOthers = keyOthers >> baseBegin;
     const auto stop = [&](std::uint64_t others, std::size_t begin) {
         return others == 0 || bytes[begin + static_cast<unsigned>(std::countr_zero(others))] == '.';
     };
-    return record.PlainBytes() || (stop(baseOthers, baseBegin) && stop(netOthers, netBegin));
+    return stop(baseOthers, baseBegin) && stop(netOthers, netBegin);
 }
 
 }  // namespace
@@ -327,8 +322,7 @@ std::optional<ScanError> ScanForLevel(const std::filesystem::path& file, std::in
             if constexpr (std::is_same_v<std::decay_t<decltype(whole)>,
                                          RecordReader::Whole<true>>) {
                 if (!SurelyAnotherLevel(whole, levelText)) return false;
-                const std::size_t begin = whole.Begin(Field::JobCode);
-                onOther({whole.Bytes() + begin, whole.End(Field::ExternalMandate) - begin});
+                onOther({whole.Bytes(), whole.End(Field::ExternalMandate)});
                 return true;
             } else {
                 return false;

@@ -8,6 +8,7 @@
 
 #include "scale/file_io.h"
 #include "scale/line_ends.h"
+#include "scale/system_calls.h"
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
@@ -364,6 +365,8 @@ TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
     const std::string alphabet = "\r\n\r\n0123456789. x\xC7";
     std::string bytes(std::size_t{64} * 40, ' ');
     for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+    // And every byte there is, each of them on every side of the digits.
+    for (std::size_t i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
     const std::size_t words = bytes.size() / 64;
     std::vector<std::uint64_t> cr(words), lf(words), other(words);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -372,26 +375,79 @@ TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
         if (bytes[i] == '\n') lf[i / 64] |= bit;
         if (bytes[i] < '0' || bytes[i] > '9') other[i / 64] |= bit;
     }
-    // Bytes of plain numbers, and one byte that is none in any of the 64 places of a word.
-    std::string plain(std::size_t{64} * 3, '7');
-    for (std::size_t i = 0; i < plain.size(); i += 5) plain[i] = "\r\n.\n9"[i % 5];
     ASSERT_FALSE(LineEndSearches().empty());
     for (const LineEndSearch& search : LineEndSearches()) {
         std::vector<std::uint64_t> crs(words), lfs(words), others(words);
-        EXPECT_FALSE(search.mark(bytes.data(), words, crs.data(), lfs.data(), others.data()))
-            << search.name;
+        search.mark(bytes.data(), words, crs.data(), lfs.data(), others.data());
         EXPECT_EQ(crs, cr) << search.name;
         EXPECT_EQ(lfs, lf) << search.name;
         EXPECT_EQ(others, other) << search.name;
-        EXPECT_TRUE(search.mark(plain.data(), 3, crs.data(), lfs.data(), others.data()))
-            << search.name;
-        for (std::size_t i = 64; i < 128; ++i) {
-            for (const char none : {' ', '/', ':', '\xAE'}) {
-                std::string one = plain;
-                one[i] = none;
-                ASSERT_FALSE(search.mark(one.data(), 3, crs.data(), lfs.data(), others.data()))
-                    << search.name << " " << i;
+    }
+}
+
+TEST(RecordReaderTest, EveryWayFindsTheLinesOfShortAndLongRecords) {
+    // Records of 11 to some hundreds of bytes, so that most lie within the 64 bytes from their
+    // begin and the others do not, over the edges of the blocks, with every kind of line end
+    // in some files and CR LF alone in others; a skip takes every other record.
+    std::mt19937 random(64);
+    for (int file = 0; file < 4; ++file) {
+        std::vector<std::array<std::string, kFieldCount>> records;
+        std::string bytes;
+        while (bytes.size() < kBlockSize + kBlockSize / 2) {
+            std::array<std::string, kFieldCount> fields;
+            const std::size_t longest = random() % 4 == 0 ? 40 : 5;
+            for (std::string& field : fields) {
+                field.resize(random() % (longest + 1));
+                for (char& c : field) c = "0123456789.x \xC7"[random() % 14];
+                // A lone LF right after a lone CR would make one CR LF of the two.
+                const char* ends[] = {"\r\n", "\r", "\n"};
+                const bool afterCr = !bytes.empty() && bytes.back() == '\r';
+                bytes +=
+                    field + ends[file % 2 == 0 ? 0 : random() % (field.empty() && afterCr ? 2 : 3)];
             }
+            records.push_back(fields);
+        }
+        TempFolder folder;
+        const auto path = folder.path() / "records";
+        WriteBytes(path, bytes);
+        for (const LineEndSearch& search : LineEndSearches()) {
+            const FilePtr handle(std::fopen(path.string().c_str(), "rb"));
+            ASSERT_TRUE(handle);
+            RecordReader reader(handle.get(), bytes.size(), search);
+            std::vector<std::array<std::string, kFieldCount>> read;
+            const auto keep = [&](const auto& lines) {
+                std::array<std::string, kFieldCount> kept;
+                for (std::size_t i = 0; i < kFieldCount; ++i) kept[i] = std::string(lines(i));
+                read.push_back(kept);
+            };
+            for (;;) {
+                reader.SkipWhile([&](const auto& whole) {
+                    if (read.size() % 2 == 1) return false;
+                    keep([&](std::size_t i) { return whole.Line(static_cast<Field>(i)); });
+                    // The marks of others are those of the line's bytes.
+                    for (std::size_t i = 0; i < kFieldCount; ++i) {
+                        const auto field = static_cast<Field>(i);
+                        const std::string_view line = whole.Line(field);
+                        if (line.size() > 63) continue;
+                        std::uint64_t others = 0;
+                        for (std::size_t b = 0; b < line.size(); ++b) {
+                            if (line[b] < '0' || line[b] > '9') others |= std::uint64_t{1} << b;
+                        }
+                        EXPECT_EQ(whole.Others(whole.Begin(field), whole.End(field)), others)
+                            << search.name << " record " << read.size() << " line " << i;
+                    }
+                    return true;
+                });
+                RecordReader::Lines lines;
+                std::size_t linesRead = 0;
+                const auto status = reader.Next(lines, linesRead);
+                if (status != RecordReader::Status::Record) {
+                    EXPECT_EQ(status, RecordReader::Status::End) << search.name;
+                    break;
+                }
+                keep([&](std::size_t i) { return lines[i]; });
+            }
+            EXPECT_EQ(read, records) << search.name << " file " << file;
         }
     }
 }
