@@ -18,7 +18,7 @@ constexpr std::size_t WholeWords(std::size_t bytes) { return (bytes + 63) / 64; 
 }  // namespace
 
 RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint, const LineEndSearch& search)
-    : m_file(file), m_mark(search.mark), m_bitInstructions(search.bitInstructions) {
+    : m_file(file), m_markLineEnds(search.markLineEnds), m_bitInstructions(search.bitInstructions) {
     Allocate(kWord *
              WholeWords(std::clamp<std::size_t>(sizeHint, kSmallestBlock - 1, kBlockSize - 1) + 1));
 }
@@ -45,15 +45,16 @@ bool RecordReader::Refill() {
         m_failed = std::ferror(m_file) != 0;
     }
     // The bytes after the end of the last word are no line ends; then every line end of the
-    // block is marked in one pass.
+    // block is marked in one pass. What follows the last byte is not read yet: it may be the LF
+    // of a CR there, which is marked as no line end for now, as a blank.
     const std::size_t words = WholeWords(m_end);
     std::memset(m_buffer.data() + m_end, 0, kWord * words - m_end);
-    m_mark(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(), m_others.data());
-    if (!m_atEnd && m_end > 0) {
-        // What follows the last byte is not read yet: it may be the LF of a CR.
-        m_endStarts[(m_end - 1) / kWord] &= ~(std::uint64_t{1} << ((m_end - 1) % kWord));
-    }
-    m_crLfOnly = MarkLineEnds(words, m_endStarts.data(), m_endLasts.data(), m_others.data());
+    char* const last =
+        m_end > 0 && !m_atEnd && m_buffer[m_end - 1] == '\r' ? &m_buffer[m_end - 1] : nullptr;
+    if (last) *last = ' ';
+    m_crLfOnly = m_markLineEnds(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(),
+                                m_others.data());
+    if (last) *last = '\r';
     m_everyCrLf = m_everyCrLf && m_crLfOnly;
     m_endStarts[words] = m_endLasts[words] = m_others[words] = 0;
     return true;
@@ -119,7 +120,9 @@ template bool RecordReader::FindFar(Whole<false>& record) const;
 template <bool kCrLf>
 bool RecordReader::TakeWhole(Lines& lines) {
     Whole<kCrLf> record(*this, m_begin);
-    if (m_begin >= m_end || (!FindNear(record) && !FindFar(record))) return false;
+    if (m_begin >= m_end || !(FindNear(record) || FindWithinTwoWords(record) || FindFar(record))) {
+        return false;
+    }
     for (std::size_t i = 0; i < kFieldCount; ++i) lines[i] = record.Line(static_cast<Field>(i));
     m_begin = record.Next();
     return true;

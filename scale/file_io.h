@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -139,7 +140,7 @@ class RecordReader {
                 begin = record.Next();
             } else {
                 Whole<kCrLf> far(*this, begin);
-                if (!FindFar(far) || !skip(far)) break;
+                if (!(FindWithinTwoWords(far) || FindFar(far)) || !skip(far)) break;
                 begin = far.Next();
             }
             ++skipped;
@@ -178,6 +179,38 @@ class RecordReader {
         }
         return true;
     }
+    // Finds the line ends of a record that lies within the 128 bytes from its begin, and
+    // answers whether it does: the marks of the first 64 bytes are taken as for a near record
+    // and those of the next 64 after them, each without a branch; the second writes over
+    // what the first took beyond its marks.
+    template <bool kCrLf>
+    [[gnu::always_inline]] bool FindWithinTwoWords(Whole<kCrLf>& record) const {
+        const std::size_t begin = record.m_begin;
+        if (begin + kWord >= m_end) return false;
+        const auto take = [&](const std::vector<std::uint64_t>& marks, std::size_t after,
+                              auto& places) {
+            std::uint64_t first = MarksFrom(marks.data(), begin);
+            std::uint64_t second = MarksFrom(marks.data(), begin + kWord);
+            const auto inFirst = static_cast<std::size_t>(std::popcount(first));
+            if (inFirst + static_cast<std::size_t>(std::popcount(second)) < kFieldCount) {
+                return false;
+            }
+            std::array<std::size_t, 2 * kFieldCount> found;
+            for (std::size_t line = 0; line < kFieldCount; ++line) {
+                found[line] = static_cast<std::size_t>(std::countr_zero(first)) + after;
+                first &= first - 1;
+            }
+            for (std::size_t line = 0; line < kFieldCount; ++line) {
+                found[inFirst + line] =
+                    kWord + static_cast<std::size_t>(std::countr_zero(second)) + after;
+                second &= second - 1;
+            }
+            std::copy_n(found.begin(), kFieldCount, places.begin());
+            return true;
+        };
+        return take(m_endStarts, 0, record.m_ends) &&
+               (kCrLf || take(m_endLasts, 1, record.m_afters));
+    }
     // The place of the lowest mark of marks that are not all 0.
     static std::size_t FirstMark(std::uint64_t marks) {
         return static_cast<std::size_t>(__builtin_ctzll(marks));
@@ -195,7 +228,7 @@ class RecordReader {
     bool Refill();
 
     std::FILE* m_file;
-    LineEndMarker m_mark;
+    LineEndJoiner m_markLineEnds;
     bool m_bitInstructions;
     std::size_t m_capacity = 0;  // whole words of 64 bytes to read into
     std::vector<char> m_buffer;  // the capacity and one word more, which is never read into

@@ -13,9 +13,18 @@ namespace nuvaro {
 using LineEndMarker = void (*)(const char* data, std::size_t words, std::uint64_t* cr,
                                std::uint64_t* lf, std::uint64_t* other);
 
+/// @brief Marks the line ends among `words` * 64 bytes of `data`, no byte after them: bit i of
+/// `starts[w]` is set when byte 64 * w + i is the first byte of a line end (a CR, or an LF
+/// without a CR before it), of `lasts[w]` when it is its last byte (an LF, or a CR without an
+/// LF after it), and of `other[w]` when it is neither a digit nor part of a line end. Answers
+/// whether every line end is a CR LF.
+using LineEndJoiner = bool (*)(const char* data, std::size_t words, std::uint64_t* starts,
+                               std::uint64_t* lasts, std::uint64_t* other);
+
 struct LineEndSearch {
     std::string_view name;
     LineEndMarker mark;
+    LineEndJoiner markLineEnds;
     bool bitInstructions;  // whether the processor has POPCNT, BMI1 and BMI2 too
 };
 
@@ -33,11 +42,5 @@ std::span<const LineEndSearch> LineEndSearches();
 
 /// @brief The fastest of them, chosen once when the program first asks.
 const LineEndSearch& FastestLineEndSearch();
-
-/// @brief Turns the marks of CR and LF bytes into one mark per line end: `cr` into the first
-/// byte of each (a CR, or an LF without a CR before it), `lf` into its last byte (an LF, or a
-/// CR without an LF after it), and `other` into the bytes that are neither digits nor part of
-/// a line end. No byte follows the last word. Answers whether every line end is a CR LF.
-bool MarkLineEnds(std::size_t words, std::uint64_t* cr, std::uint64_t* lf, std::uint64_t* other);
 
 }  // namespace nuvaro

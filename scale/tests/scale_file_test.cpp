@@ -453,39 +453,45 @@ TEST(RecordReaderTest, EveryWayFindsTheLinesOfShortAndLongRecords) {
 }
 
 TEST(LineEndSearchTest, OneMarkForTheFirstAndOneForTheLastByteOfEachLineEnd) {
-    // A CR LF across two words, a lone CR, a lone LF and an LF CR, which is two line ends.
-    std::string bytes(128, 'x');
-    bytes[63] = '\r';
-    bytes[64] = '\n';
-    bytes[70] = '\r';
-    bytes[80] = '\n';
-    bytes[90] = '\n';
-    bytes[91] = '\r';
-    bytes[127] = '\r';
-    std::vector<std::uint64_t> cr(2), lf(2), other(2);
-    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
-    EXPECT_FALSE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
-    const auto bit = [](unsigned place) { return std::uint64_t{1} << (place % 64); };
-    EXPECT_EQ(cr, (std::vector<std::uint64_t>{bit(63),
-                                              bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
-    EXPECT_EQ(lf, (std::vector<std::uint64_t>{
-                      0, bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
-    // The other bytes are all those but the line ends.
-    EXPECT_EQ(other, (std::vector<std::uint64_t>{
-                         ~bit(63), ~(bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127))}));
+    for (const LineEndSearch& search : LineEndSearches()) {
+        // A CR LF across two words, a lone CR, a lone LF and an LF CR, which is two line ends.
+        std::string bytes(128, 'x');
+        bytes[63] = '\r';
+        bytes[64] = '\n';
+        bytes[70] = '\r';
+        bytes[80] = '\n';
+        bytes[90] = '\n';
+        bytes[91] = '\r';
+        bytes[127] = '\r';
+        std::vector<std::uint64_t> starts(2), lasts(2), other(2);
+        EXPECT_FALSE(
+            search.markLineEnds(bytes.data(), 2, starts.data(), lasts.data(), other.data()));
+        const auto bit = [](unsigned place) { return std::uint64_t{1} << (place % 64); };
+        EXPECT_EQ(starts, (std::vector<std::uint64_t>{
+                              bit(63), bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}))
+            << search.name;
+        EXPECT_EQ(lasts, (std::vector<std::uint64_t>{
+                             0, bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}))
+            << search.name;
+        // The other bytes are all those but the line ends.
+        EXPECT_EQ(other, (std::vector<std::uint64_t>{~bit(63), ~(bit(64) | bit(70) | bit(80) |
+                                                                 bit(90) | bit(91) | bit(127))}))
+            << search.name;
 
-    // Only CR LF line ends, one of them across two words; a CR as the last byte is lone.
-    bytes.assign(128, '7');
-    for (const unsigned place : {0u, 63u, 100u}) {
-        bytes[place] = '\r';
-        bytes[place + 1] = '\n';
+        // Only CR LF line ends, one of them across two words; a CR as the last byte is lone.
+        bytes.assign(128, '7');
+        for (const unsigned place : {0u, 63u, 100u}) {
+            bytes[place] = '\r';
+            bytes[place + 1] = '\n';
+        }
+        EXPECT_TRUE(search.markLineEnds(bytes.data(), 2, starts.data(), lasts.data(), other.data()))
+            << search.name;
+        EXPECT_EQ(other, (std::vector<std::uint64_t>{0, 0})) << search.name;
+        bytes[127] = '\r';
+        EXPECT_FALSE(
+            search.markLineEnds(bytes.data(), 2, starts.data(), lasts.data(), other.data()))
+            << search.name;
     }
-    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
-    EXPECT_TRUE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
-    EXPECT_EQ(other, (std::vector<std::uint64_t>{0, 0}));
-    bytes[127] = '\r';
-    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
-    EXPECT_FALSE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
 }
 
 TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
