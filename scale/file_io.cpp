@@ -120,9 +120,7 @@ template bool RecordReader::FindFar(Whole<false>& record) const;
 template <bool kCrLf>
 bool RecordReader::TakeWhole(Lines& lines) {
     Whole<kCrLf> record(*this, m_begin);
-    if (m_begin >= m_end || !(FindNear(record) || FindWithinTwoWords(record) || FindFar(record))) {
-        return false;
-    }
+    if (m_begin >= m_end || !(FindNear(record) || FindFar(record))) return false;
     for (std::size_t i = 0; i < kFieldCount; ++i) lines[i] = record.Line(static_cast<Field>(i));
     m_begin = record.Next();
     return true;

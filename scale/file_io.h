@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -64,10 +63,11 @@ class RecordReader {
         /// The record's first byte; 16 bytes from any place of a line may be loaded.
         const char* Bytes() const { return m_bytes + m_begin; }
 
-        /// The bytes from `from` up to `to`, at most 63 bytes on, that are neither digits nor
-        /// part of a line end: bit i for byte `from` + i.
+        /// The bytes from `from` up to `to`, at most 63 bytes on, among the first nine lines,
+        /// which hold every key field, that are neither digits nor part of a line end: bit i
+        /// for byte `from` + i.
         std::uint64_t Others(std::size_t from, std::size_t to) const {
-            // The marks of a record within 64 bytes were taken when it was found.
+            // The marks of a near record were taken when it was found.
             const std::uint64_t bits =
                 m_near ? m_nearOthers >> from : MarksFrom(m_others, m_begin + from);
             return bits & ((std::uint64_t{1} << (to - from)) - 1);
@@ -91,8 +91,10 @@ class RecordReader {
         const char* m_bytes;
         const std::uint64_t* m_others;
         std::size_t m_begin;
-        bool m_near = false;             // whether the record lies within 64 bytes of its begin
-        std::uint64_t m_nearOthers = 0;  // then the marks of others from its begin on
+        // Whether the record is near, as FindNear tells; then the marks of others from its
+        // begin on.
+        bool m_near = false;
+        std::uint64_t m_nearOthers = 0;
         // The first byte of each line end, and the byte after each, from the record's first
         // byte on; set by the search.
         std::array<std::size_t, kFieldCount> m_ends;
@@ -140,7 +142,7 @@ class RecordReader {
                 begin = record.Next();
             } else {
                 Whole<kCrLf> far(*this, begin);
-                if (!(FindWithinTwoWords(far) || FindFar(far)) || !skip(far)) break;
+                if (!FindFar(far) || !skip(far)) break;
                 begin = far.Next();
             }
             ++skipped;
@@ -155,61 +157,37 @@ class RecordReader {
         return SkipWholeWhile<kCrLf>(skip);
     }
 
-    // Finds the line ends of a record that lies within the 64 bytes from its begin, as most
-    // do, and answers whether it does: they are the first eleven marks there, taken one after
-    // the other without a branch.
+    // Finds the line ends of a near record, as most are, and answers whether it is one: the
+    // first nine line ends, which end the key fields, are the first nine marks within 64
+    // bytes from its begin, and the last two the first two from the tenth line's begin on;
+    // each is taken one after the other without a branch.
     template <bool kCrLf>
     [[gnu::always_inline]] bool FindNear(Whole<kCrLf>& record) const {
+        constexpr std::size_t kFirst = 9;
         const std::size_t begin = record.m_begin;
-        std::uint64_t starts = MarksFrom(m_endStarts.data(), begin);
-        std::uint64_t lasts = kCrLf ? 0 : MarksFrom(m_endLasts.data(), begin);
-        if (std::popcount(starts) < static_cast<int>(kFieldCount) ||
-            (!kCrLf && std::popcount(lasts) < static_cast<int>(kFieldCount))) {
-            return false;
-        }
-        record.m_near = true;
-        record.m_nearOthers = MarksFrom(m_others.data(), begin);
-        for (std::size_t line = 0; line < kFieldCount; ++line) {
-            record.m_ends[line] = FirstMark(starts);
-            starts &= starts - 1;
-            if constexpr (!kCrLf) {
-                record.m_afters[line] = FirstMark(lasts) + 1;
-                lasts &= lasts - 1;
-            }
-        }
-        return true;
-    }
-    // Finds the line ends of a record that lies within the 128 bytes from its begin, and
-    // answers whether it does: the marks of the first 64 bytes are taken as for a near record
-    // and those of the next 64 after them, each without a branch; the second writes over
-    // what the first took beyond its marks.
-    template <bool kCrLf>
-    [[gnu::always_inline]] bool FindWithinTwoWords(Whole<kCrLf>& record) const {
-        const std::size_t begin = record.m_begin;
-        if (begin + kWord >= m_end) return false;
-        const auto take = [&](const std::vector<std::uint64_t>& marks, std::size_t after,
-                              auto& places) {
-            std::uint64_t first = MarksFrom(marks.data(), begin);
-            std::uint64_t second = MarksFrom(marks.data(), begin + kWord);
-            const auto inFirst = static_cast<std::size_t>(std::popcount(first));
-            if (inFirst + static_cast<std::size_t>(std::popcount(second)) < kFieldCount) {
+        const auto take = [&](std::size_t from, std::size_t line, std::size_t lines) {
+            std::uint64_t starts = MarksFrom(m_endStarts.data(), begin + from);
+            std::uint64_t lasts = kCrLf ? 0 : MarksFrom(m_endLasts.data(), begin + from);
+            if (std::popcount(starts) < static_cast<int>(lines) ||
+                (!kCrLf && std::popcount(lasts) < static_cast<int>(lines))) {
                 return false;
             }
-            std::array<std::size_t, 2 * kFieldCount> found;
-            for (std::size_t line = 0; line < kFieldCount; ++line) {
-                found[line] = static_cast<std::size_t>(std::countr_zero(first)) + after;
-                first &= first - 1;
+            for (const std::size_t end = line + lines; line < end; ++line) {
+                record.m_ends[line] = from + FirstMark(starts);
+                starts &= starts - 1;
+                if constexpr (!kCrLf) {
+                    record.m_afters[line] = from + FirstMark(lasts) + 1;
+                    lasts &= lasts - 1;
+                }
             }
-            for (std::size_t line = 0; line < kFieldCount; ++line) {
-                found[inFirst + line] =
-                    kWord + static_cast<std::size_t>(std::countr_zero(second)) + after;
-                second &= second - 1;
-            }
-            std::copy_n(found.begin(), kFieldCount, places.begin());
             return true;
         };
-        return take(m_endStarts, 0, record.m_ends) &&
-               (kCrLf || take(m_endLasts, 1, record.m_afters));
+        if (!take(0, 0, kFirst)) return false;
+        const std::size_t second = record.After(kFirst - 1);
+        if (begin + second >= m_end || !take(second, kFirst, kFieldCount - kFirst)) return false;
+        record.m_near = true;
+        record.m_nearOthers = MarksFrom(m_others.data(), begin);
+        return true;
     }
     // The place of the lowest mark of marks that are not all 0.
     static std::size_t FirstMark(std::uint64_t marks) {

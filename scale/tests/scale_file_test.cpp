@@ -424,8 +424,9 @@ TEST(RecordReaderTest, EveryWayFindsTheLinesOfShortAndLongRecords) {
                 reader.SkipWhile([&](const auto& whole) {
                     if (read.size() % 2 == 1) return false;
                     keep([&](std::size_t i) { return whole.Line(static_cast<Field>(i)); });
-                    // The marks of others are those of the line's bytes.
-                    for (std::size_t i = 0; i < kFieldCount; ++i) {
+                    // The marks of others are those of the bytes of the lines that hold the
+                    // key fields.
+                    for (std::size_t i = 0; i <= IndexOf(Field::NetSalary); ++i) {
                         const auto field = static_cast<Field>(i);
                         const std::string_view line = whole.Line(field);
                         if (line.size() > 63) continue;
