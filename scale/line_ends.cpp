@@ -55,6 +55,11 @@ template <WordMarks (*kMarkWord)(const char*)>
     return (lone | crBefore) == 0;
 }
 
+// The marks of the bytes of a word from `shift` on.
+constexpr std::uint64_t At(std::uint32_t marks, unsigned shift) {
+    return std::uint64_t{marks} << shift;
+}
+
 // Byte by byte, for processors the others do not serve.
 WordMarks MarkWordPlain(const char* bytes) {
     WordMarks marks;
@@ -89,15 +94,12 @@ __attribute__((target("sse2"))) inline WordMarks MarkWordSse2(const char* data) 
         const __m128i digits = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, zero), bytes),
                                              _mm_cmpeq_epi8(_mm_min_epu8(bytes, nine), bytes));
         const auto shift = static_cast<unsigned>(16 * part);
-        marks.cr |= static_cast<std::uint64_t>(
-                        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs))))
-                    << shift;
-        marks.lf |= static_cast<std::uint64_t>(
-                        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs))))
-                    << shift;
-        digitMarks |=
-            static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(digits)))
-            << shift;
+        const auto marked = [&](__m128i bytesMarked) {
+            return At(static_cast<std::uint16_t>(_mm_movemask_epi8(bytesMarked)), shift);
+        };
+        marks.cr |= marked(_mm_cmpeq_epi8(bytes, crs));
+        marks.lf |= marked(_mm_cmpeq_epi8(bytes, lfs));
+        digitMarks |= marked(digits);
     }
     marks.other = ~digitMarks;
     return marks;
@@ -126,17 +128,13 @@ __attribute__((target("avx2"))) inline WordMarks MarkWordAvx2(const char* data) 
         // stay below, and those above '9' wrap around below 0 or stay below 70.
         const __m256i digits =
             _mm256_cmpgt_epi8(_mm256_add_epi8(bytes, toTop), _mm256_set1_epi8(117));
-        // The marks are taken without a lambda, which would not be built for AVX2.
+        // Without a lambda, which would not be built for AVX2.
         const auto shift = static_cast<unsigned>(32 * half);
-        marks.cr |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                        _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, crs))))
-                    << shift;
-        marks.lf |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                        _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lfs))))
-                    << shift;
-        digitMarks |=
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(digits)))
-            << shift;
+        marks.cr |= At(
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, crs))), shift);
+        marks.lf |= At(
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lfs))), shift);
+        digitMarks |= At(static_cast<std::uint32_t>(_mm256_movemask_epi8(digits)), shift);
     }
     marks.other = ~digitMarks;
     return marks;
