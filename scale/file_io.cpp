@@ -17,7 +17,8 @@ constexpr std::size_t WholeWords(std::size_t bytes) { return (bytes + 63) / 64; 
 
 }  // namespace
 
-RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint) : m_file(file) {
+RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint, const LineEndSearch& search)
+    : m_file(file), m_markLineEnds(search.markLineEnds), m_bitInstructions(search.bitInstructions) {
     Allocate(kWord *
              WholeWords(std::clamp<std::size_t>(sizeHint, kSmallestBlock - 1, kBlockSize - 1) + 1));
 }
@@ -28,9 +29,6 @@ void RecordReader::Allocate(std::size_t capacity) {
     m_endStarts.resize(capacity / kWord + 1);
     m_endLasts.resize(capacity / kWord + 1);
     m_others.resize(capacity / kWord + 1);
-    // As many places as bytes at the most; those never written cost no memory.
-    m_ends = std::make_unique_for_overwrite<std::uint32_t[]>(capacity + kPlacesSlack);
-    m_lasts.reset();
 }
 
 bool RecordReader::Refill() {
@@ -47,26 +45,18 @@ bool RecordReader::Refill() {
         m_failed = std::ferror(m_file) != 0;
     }
     // The bytes after the end of the last word are no line ends; then every line end of the
-    // block is marked in one pass.
+    // block is marked in one pass. What follows the last byte is not read yet: it may be the LF
+    // of a CR there, which is marked as no line end for now, as a blank.
     const std::size_t words = WholeWords(m_end);
     std::memset(m_buffer.data() + m_end, 0, kWord * words - m_end);
-    const LineEndSearch& search = FastestLineEndSearch();
-    search.mark(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(), m_others.data());
-    if (!m_atEnd && m_end > 0) {
-        // What follows the last byte is not read yet: it may be the LF of a CR.
-        m_endStarts[(m_end - 1) / kWord] &= ~(std::uint64_t{1} << ((m_end - 1) % kWord));
-    }
-    m_crLfOnly = MarkLineEnds(words, m_endStarts.data(), m_endLasts.data(), m_others.data());
+    char* const last =
+        m_end > 0 && !m_atEnd && m_buffer[m_end - 1] == '\r' ? &m_buffer[m_end - 1] : nullptr;
+    if (last) *last = ' ';
+    m_crLfOnly = m_markLineEnds(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(),
+                                m_others.data());
+    if (last) *last = '\r';
     m_everyCrLf = m_everyCrLf && m_crLfOnly;
     m_endStarts[words] = m_endLasts[words] = m_others[words] = 0;
-    m_lineEnds = search.place(m_endStarts.data(), words, m_ends.get());
-    if (!m_crLfOnly) {
-        if (!m_lasts) {
-            m_lasts = std::make_unique_for_overwrite<std::uint32_t[]>(m_capacity + kPlacesSlack);
-        }
-        search.place(m_endLasts.data(), words, m_lasts.get());
-    }
-    m_line = 0;
     return true;
 }
 
@@ -95,14 +85,44 @@ RecordReader::LineEnd RecordReader::FindLineEnd(std::size_t from, std::size_t& e
     return LineEnd::Found;
 }
 template <bool kCrLf>
+bool RecordReader::FindFar(Whole<kCrLf>& record) const {
+    // No line of a record shorter than the longest line can be too long; a longer record is
+    // split with care.
+    const std::size_t begin = record.m_begin;
+    const std::size_t end = std::min(m_end, begin + kLongestLine + 1);
+    const auto take = [&](const std::vector<std::uint64_t>& marks, auto put) {
+        std::size_t line = 0;
+        for (std::size_t from = begin; from < end; from += kWord) {
+            for (std::uint64_t bits = MarksFrom(marks.data(), from); bits != 0; bits &= bits - 1) {
+                put(line, from + static_cast<std::size_t>(std::countr_zero(bits)));
+                if (++line == kFieldCount) return true;
+            }
+        }
+        return false;
+    };
+    if (!take(m_endStarts,
+              [&](std::size_t line, std::size_t at) { record.m_ends[line] = at - begin; }) ||
+        record.m_ends.back() > kLongestLine) {
+        return false;
+    }
+    if constexpr (!kCrLf) {
+        // The last byte of the last line end may lie beyond the longest record.
+        return take(m_endLasts, [&](std::size_t line, std::size_t at) {
+            record.m_afters[line] = at + 1 - begin;
+        });
+    }
+    return true;
+}
+
+template bool RecordReader::FindFar(Whole<true>& record) const;
+template bool RecordReader::FindFar(Whole<false>& record) const;
+
+template <bool kCrLf>
 bool RecordReader::TakeWhole(Lines& lines) {
-    if (m_line + kFieldCount > m_lineEnds) return false;
-    const Whole<kCrLf> record(*this, m_line, m_begin);
-    // No line of a record shorter than the longest line can be too long.
-    if (record.End(Field::ExternalMandate) - m_begin > kLongestLine) return false;
+    Whole<kCrLf> record(*this, m_begin);
+    if (m_begin >= m_end || !(FindNear(record) || FindFar(record))) return false;
     for (std::size_t i = 0; i < kFieldCount; ++i) lines[i] = record.Line(static_cast<Field>(i));
-    m_begin = record.After();
-    m_line += kFieldCount;
+    m_begin = record.Next();
     return true;
 }
 
@@ -139,8 +159,6 @@ RecordReader::Status RecordReader::Next(Lines& lines, std::size_t& linesRead) {
         }
         if (!needMore) {
             m_begin = position;
-            m_line = static_cast<std::size_t>(
-                std::lower_bound(m_ends.get(), m_ends.get() + m_lineEnds, m_begin) - m_ends.get());
             return Status::Record;
         }
         // Read on and split the record again from its start: its lines may have moved.

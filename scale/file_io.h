@@ -1,14 +1,15 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "scale/field.h"
+#include "scale/line_ends.h"
 
 namespace nuvaro {
 
@@ -36,56 +37,67 @@ class RecordReader {
     using Lines = std::array<std::string_view, kFieldCount>;
 
     /// `sizeHint`, the file's size where known, keeps the buffer of a small file small.
-    explicit RecordReader(std::FILE* file, std::size_t sizeHint = SIZE_MAX);
+    /// `search` marks the line ends of each block; the fastest this processor runs unless a
+    /// test asks for another.
+    explicit RecordReader(std::FILE* file, std::size_t sizeHint = SIZE_MAX,
+                          const LineEndSearch& search = FastestLineEndSearch());
 
     /// @brief The next record when it lies whole in the block read and none of its lines is
-    /// too long: its lines are places in the block, found without looking at its bytes.
-    /// `kCrLf` when every line end of the block is a CR LF.
+    /// too long: its line ends are found from the block's marks alone, without a look at its
+    /// bytes. `kCrLf` when every line end of the block is a CR LF.
     template <bool kCrLf>
     class Whole {
       public:
-        Whole(const RecordReader& reader, std::size_t line, std::size_t begin)
-            : m_reader(reader), m_ends(reader.m_ends.get() + line), m_begin(begin) {
-            if constexpr (!kCrLf) m_lasts = reader.m_lasts.get() + line;
-        }
+        static constexpr bool kCrLfOnly = kCrLf;
 
-        /// Where the field's line begins and ends in Bytes(), without its line end.
+        /// Where the field's line begins and ends from Bytes() on, without its line end.
         std::size_t Begin(Field field) const {
-            return field == Field::JobCode ? m_begin : After(IndexOf(field) - 1);
+            return field == Field::JobCode ? 0 : After(IndexOf(field) - 1);
         }
         std::size_t End(Field field) const { return m_ends[IndexOf(field)]; }
         std::string_view Line(Field field) const {
             return {Bytes() + Begin(field), End(field) - Begin(field)};
         }
-        /// Where the next record begins.
-        std::size_t After() const { return After(kFieldCount - 1); }
 
-        /// The block's bytes; 8 bytes from any place of a line may be loaded.
-        const char* Bytes() const { return m_reader.m_buffer.data(); }
+        /// The record's first byte; 16 bytes from any place of a line may be loaded.
+        const char* Bytes() const { return m_bytes + m_begin; }
 
-        /// The bytes from `from` up to `to`, at most 63, that are neither digits nor part of a
-        /// line end: bit i for byte `from` + i.
+        /// The bytes from `from` up to `to`, at most 63 bytes on, among the first nine lines,
+        /// which hold every key field, that are neither digits nor part of a line end: bit i
+        /// for byte `from` + i.
         std::uint64_t Others(std::size_t from, std::size_t to) const {
-            const std::uint64_t* others = m_reader.m_others.data() + from / kWord;
-            const auto offset = static_cast<unsigned>(from % kWord);
-            // The next word is shifted in two steps: by 64 when the offset is 0.
-            const std::uint64_t bits = (others[0] >> offset) | ((others[1] << 1) << (63 - offset));
+            // The marks of a near record were taken when it was found.
+            const std::uint64_t bits =
+                m_near ? m_nearOthers >> from : MarksFrom(m_others, m_begin + from);
             return bits & ((std::uint64_t{1} << (to - from)) - 1);
         }
 
       private:
+        friend class RecordReader;
+        Whole(const RecordReader& reader, std::size_t begin)
+            : m_bytes(reader.m_buffer.data()), m_others(reader.m_others.data()), m_begin(begin) {}
+
         std::size_t After(std::size_t line) const {
             if constexpr (kCrLf) {
-                return std::size_t{m_ends[line]} + 2;
+                return m_ends[line] + 2;
             } else {
-                return std::size_t{m_lasts[line]} + 1;
+                return m_afters[line];
             }
         }
+        // Where the next record begins in the block.
+        std::size_t Next() const { return m_begin + After(kFieldCount - 1); }
 
-        const RecordReader& m_reader;
-        const std::uint32_t* m_ends;
-        const std::uint32_t* m_lasts = nullptr;
+        const char* m_bytes;
+        const std::uint64_t* m_others;
         std::size_t m_begin;
+        // Whether the record is near, as FindNear tells; then the marks of others from its
+        // begin on.
+        bool m_near = false;
+        std::uint64_t m_nearOthers = 0;
+        // The first byte of each line end, and the byte after each, from the record's first
+        // byte on; set by the search.
+        std::array<std::size_t, kFieldCount> m_ends;
+        std::array<std::size_t, kCrLf ? 0 : kFieldCount> m_afters;
     };
 
     /// @brief Passes over the whole records ahead for which `skip`, handed a Whole, answers
@@ -93,6 +105,9 @@ class RecordReader {
     /// and where a record is not whole, which Next then reads.
     template <typename Skip>
     std::size_t SkipWhile(Skip skip) {
+        if (m_bitInstructions) {
+            return m_crLfOnly ? SkipCountingBits<true>(skip) : SkipCountingBits<false>(skip);
+        }
         return m_crLfOnly ? SkipWholeWhile<true>(skip) : SkipWholeWhile<false>(skip);
     }
 
@@ -105,22 +120,83 @@ class RecordReader {
     static constexpr std::size_t kWord = 64;  // bytes a word of marks covers
     enum class LineEnd { Found, NeedMore, Missing };
 
+    // The 64 marks from byte `from` on; `from` lies in the bytes read.
+    static std::uint64_t MarksFrom(const std::uint64_t* marks, std::size_t from) {
+        const std::uint64_t* words = marks + from / kWord;
+        const auto offset = static_cast<unsigned>(from % kWord);
+        // The next word is shifted in two steps: by 64 when the offset is 0.
+        return (words[0] >> offset) | ((words[1] << 1) << (63 - offset));
+    }
+
+    // Inlined into each caller, so as to be built for its processor.
     template <bool kCrLf, typename Skip>
-    std::size_t SkipWholeWhile(Skip& skip) {
-        std::size_t line = m_line;
+    [[gnu::always_inline]] std::size_t SkipWholeWhile(Skip& skip) {
         std::size_t begin = m_begin;
         std::size_t skipped = 0;
-        while (line + kFieldCount <= m_lineEnds) {
-            const Whole<kCrLf> record(*this, line, begin);
-            if (record.End(Field::ExternalMandate) - begin > kLongestLine || !skip(record)) break;
-            begin = record.After();
-            line += kFieldCount;
+        while (begin < m_end) {
+            // Two records, so that the near one, found without a call, lives in registers.
+            Whole<kCrLf> record(*this, begin);
+            if (FindNear(record)) {
+                if (!skip(record)) break;
+                begin = record.Next();
+            } else {
+                Whole<kCrLf> far(*this, begin);
+                if (!FindFar(far) || !skip(far)) break;
+                begin = far.Next();
+            }
             ++skipped;
         }
-        m_line = line;
         m_begin = begin;
         return skipped;
     }
+    // The same, where the processor counts and clears bits with one instruction each: what
+    // is inlined into it, the search for the line ends most of all, is built for that.
+    template <bool kCrLf, typename Skip>
+    NUVARO_BIT_INSTRUCTIONS std::size_t SkipCountingBits(Skip& skip) {
+        return SkipWholeWhile<kCrLf>(skip);
+    }
+
+    // Finds the line ends of a near record, as most are, and answers whether it is one: the
+    // first nine line ends, which end the key fields, are the first nine marks within 64
+    // bytes from its begin, and the last two the first two from the tenth line's begin on;
+    // each is taken one after the other without a branch.
+    template <bool kCrLf>
+    [[gnu::always_inline]] bool FindNear(Whole<kCrLf>& record) const {
+        constexpr std::size_t kFirst = 9;
+        const std::size_t begin = record.m_begin;
+        const auto take = [&](std::size_t from, std::size_t line, std::size_t lines) {
+            std::uint64_t starts = MarksFrom(m_endStarts.data(), begin + from);
+            std::uint64_t lasts = kCrLf ? 0 : MarksFrom(m_endLasts.data(), begin + from);
+            if (std::popcount(starts) < static_cast<int>(lines) ||
+                (!kCrLf && std::popcount(lasts) < static_cast<int>(lines))) {
+                return false;
+            }
+            for (const std::size_t end = line + lines; line < end; ++line) {
+                record.m_ends[line] = from + FirstMark(starts);
+                starts &= starts - 1;
+                if constexpr (!kCrLf) {
+                    record.m_afters[line] = from + FirstMark(lasts) + 1;
+                    lasts &= lasts - 1;
+                }
+            }
+            return true;
+        };
+        if (!take(0, 0, kFirst)) return false;
+        const std::size_t second = record.After(kFirst - 1);
+        if (begin + second >= m_end || !take(second, kFirst, kFieldCount - kFirst)) return false;
+        record.m_near = true;
+        record.m_nearOthers = MarksFrom(m_others.data(), begin);
+        return true;
+    }
+    // The place of the lowest mark of marks that are not all 0.
+    static std::size_t FirstMark(std::uint64_t marks) {
+        return static_cast<std::size_t>(__builtin_ctzll(marks));
+    }
+    // Finds the line ends of any other record whose bytes were read, word after word, and
+    // answers whether it is whole and shorter than the longest line.
+    template <bool kCrLf>
+    bool FindFar(Whole<kCrLf>& record) const;
+
     template <bool kCrLf>
     bool TakeWhole(Lines& lines);
     LineEnd FindLineEnd(std::size_t from, std::size_t& end, std::size_t& next) const;
@@ -129,6 +205,8 @@ class RecordReader {
     bool Refill();
 
     std::FILE* m_file;
+    LineEndJoiner m_markLineEnds;
+    bool m_bitInstructions;
     std::size_t m_capacity = 0;  // whole words of 64 bytes to read into
     std::vector<char> m_buffer;  // the capacity and one word more, which is never read into
     // Bit i of word w is set when byte 64 * w + i of the bytes read is the first byte of a
@@ -137,12 +215,6 @@ class RecordReader {
     std::vector<std::uint64_t> m_endStarts;
     std::vector<std::uint64_t> m_endLasts;
     std::vector<std::uint64_t> m_others;
-    // The places of the first bytes of the line ends, and of the last ones unless every line
-    // end is a CR LF, so that a record is eleven places in a row.
-    std::unique_ptr<std::uint32_t[]> m_ends;
-    std::unique_ptr<std::uint32_t[]> m_lasts;
-    std::size_t m_lineEnds = 0;  // line ends placed
-    std::size_t m_line = 0;      // the first line end placed at or after m_begin
     bool m_crLfOnly = false;
     bool m_everyCrLf = true;  // m_crLfOnly of every block read
     std::size_t m_begin = 0;  // the first byte not yet handed out

@@ -13,31 +13,34 @@ namespace nuvaro {
 using LineEndMarker = void (*)(const char* data, std::size_t words, std::uint64_t* cr,
                                std::uint64_t* lf, std::uint64_t* other);
 
-/// @brief Writes the place of every set bit of `words` marks to `places`, in order, as
-/// 64 * w + i for bit i of word w, and answers how many there are. Up to 16 places beyond the
-/// last may be written over.
-using MarkPlacer = std::size_t (*)(const std::uint64_t* marks, std::size_t words,
-                                   std::uint32_t* places);
-
-/// @brief How far a placer may write beyond the last place.
-inline constexpr std::size_t kPlacesSlack = 16;
+/// @brief Marks the line ends among `words` * 64 bytes of `data`, no byte after them: bit i of
+/// `starts[w]` is set when byte 64 * w + i is the first byte of a line end (a CR, or an LF
+/// without a CR before it), of `lasts[w]` when it is its last byte (an LF, or a CR without an
+/// LF after it), and of `other[w]` when it is neither a digit nor part of a line end. Answers
+/// whether every line end is a CR LF.
+using LineEndJoiner = bool (*)(const char* data, std::size_t words, std::uint64_t* starts,
+                               std::uint64_t* lasts, std::uint64_t* other);
 
 struct LineEndSearch {
     std::string_view name;
     LineEndMarker mark;
-    MarkPlacer place;
+    LineEndJoiner markLineEnds;
+    bool bitInstructions;  // whether the processor has POPCNT, BMI1 and BMI2 too
 };
+
+/// @brief Builds a function for processors with POPCNT, BMI1 and BMI2, which count, clear and
+/// shift bits with one instruction each, and what is inlined into it too; to be called only where
+/// the search chosen has `bitInstructions`.
+#if defined(__x86_64__) || defined(__i386__)
+#define NUVARO_BIT_INSTRUCTIONS __attribute__((target("popcnt,bmi,bmi2")))
+#else
+#define NUVARO_BIT_INSTRUCTIONS
+#endif
 
 /// @brief Every way of marking line ends this processor can run, the plain one first.
 std::span<const LineEndSearch> LineEndSearches();
 
 /// @brief The fastest of them, chosen once when the program first asks.
 const LineEndSearch& FastestLineEndSearch();
-
-/// @brief Turns the marks of CR and LF bytes into one mark per line end: `cr` into the first
-/// byte of each (a CR, or an LF without a CR before it), `lf` into its last byte (an LF, or a
-/// CR without an LF after it), and `other` into the bytes that are neither digits nor part of
-/// a line end. No byte follows the last word. Answers whether every line end is a CR LF.
-bool MarkLineEnds(std::size_t words, std::uint64_t* cr, std::uint64_t* lf, std::uint64_t* other);
 
 }  // namespace nuvaro

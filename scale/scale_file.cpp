@@ -145,84 +145,128 @@ std::optional<ScanError> ReadRecords(const std::filesystem::path& file, Skip ski
 
 const auto kSkipNone = [](const auto&) { return false; };
 
-// A code as the file writes it, to be compared with a line's first bytes at once.
-class CodeText {
+// The first `count` bytes of a word read from memory, up to 8.
+constexpr std::uint64_t FirstBytes(std::size_t count) {
+    if (count == 0) return 0;
+    const std::uint64_t all = ~std::uint64_t{0};
+    return std::endian::native == std::endian::little ? all >> (64 - 8 * count)
+                                                      : all << (64 - 8 * count);
+}
+
+std::uint64_t WordAt(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Up to 16 bytes as the file writes them, to be compared with a line's first bytes at once.
+class Text16 {
   public:
-    explicit CodeText(std::int16_t code) {
-        const std::string text = std::to_string(code);
-        m_size = text.size();
-        std::memcpy(&m_bytes, text.data(), m_size);
+    explicit Text16(std::string_view text) : m_size(text.size()) {
+        std::array<char, 16> bytes{};
+        std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
+        m_words = {WordAt(bytes.data()), WordAt(bytes.data() + 8)};
+        m_masks = {FirstBytes(std::min<std::size_t>(m_size, 8)),
+                   FirstBytes(std::clamp<std::size_t>(m_size, 8, 16) - 8)};
     }
 
-    // Whether the line, of digits alone, is a code written as codes are (no leading zero, at
-    // most five digits) other than this one. Such a line equals the code only when it reads
-    // the same; another is told apart only by the full reading.
-    bool SurelyDiffers(const char* line, std::size_t size) const {
-        if (size == 0 || size > 5 || (size > 1 && line[0] == '0')) return false;
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, line, sizeof bytes);
-        return size != m_size || ((bytes ^ m_bytes) & FirstBytes(size)) != 0;
+    // Whether the `size` bytes from `line` on, of which 16 may be loaded, are the text.
+    bool Same(const char* line, std::size_t size) const {
+        return size == m_size && PrefixSame(line);
+    }
+    // Whether the text is the first bytes from `bytes` on.
+    bool PrefixSame(const char* bytes) const {
+        return (((WordAt(bytes) ^ m_words[0]) & m_masks[0]) |
+                ((WordAt(bytes + 8) ^ m_words[1]) & m_masks[1])) == 0;
     }
 
   private:
-    static constexpr std::uint64_t FirstBytes(std::size_t count) {
-        const std::uint64_t low = (std::uint64_t{1} << (8 * count)) - 1;
-        return std::endian::native == std::endian::little ? low
-                                                          : ~(~std::uint64_t{0} >> (8 * count));
-    }
-
-    std::uint64_t m_bytes = 0;
-    std::size_t m_size = 0;
+    std::size_t m_size;
+    std::array<std::uint64_t, 2> m_words{};
+    std::array<std::uint64_t, 2> m_masks{};
 };
 
-// Whether the record is surely of a level other than `job` and `level`, and its key fields
-// surely read, the degree as a 16-bit whole number, so that reading it would change nothing:
-// its codes are plain digits that differ, and each key field is digits with at most a full
-// stop among them in the salaries, short enough to read exactly. Any other record may be of
-// the level, or faulty, and is read in full.
-template <typename Whole>
-bool SurelyAnotherLevel(const Whole& record, const CodeText& job, const CodeText& level) {
-    const char* bytes = record.Bytes();
-    const std::size_t first = record.Begin(Field::JobCode);
-    const std::size_t baseBegin = record.Begin(Field::BaseSalary);
-    const std::size_t baseEnd = record.End(Field::BaseSalary);
-    if (baseEnd - first > 63) return false;
-    const std::size_t jobSize = record.End(Field::JobCode) - first;
-    const std::size_t levelBegin = record.Begin(Field::LevelCode);
-    const std::size_t levelSize = record.End(Field::LevelCode) - levelBegin;
-    if (!job.SurelyDiffers(bytes + first, jobSize) &&
-        !level.SurelyDiffers(bytes + levelBegin, levelSize)) {
-        return false;
-    }
-    // A line of one full stop alone is no number.
-    const auto plainNumber = [&](std::uint64_t others, std::size_t begin, std::size_t size) {
-        return size - 1 < 16 &&
-               (others == 0 ||
-                ((others & (others - 1)) == 0 && size > 1 &&
-                 bytes[begin + static_cast<unsigned>(std::countr_zero(others))] == '.'));
-    };
-    const std::uint64_t keyOthers = record.Others(first, baseEnd);
-    const std::uint64_t baseOthers = keyOthers >> (baseBegin - first);
-    if (keyOthers != baseOthers << (baseBegin - first) ||
-        !plainNumber(baseOthers, baseBegin, baseEnd - baseBegin)) {
-        return false;
-    }
-    const std::size_t degreeBegin = record.Begin(Field::Degree);
-    const std::size_t degreeSize = record.End(Field::Degree) - degreeBegin;
-    const auto fiveDigits = [&] {
-        unsigned value = 0;
-        for (std::size_t i = 0; i < 5; ++i) {
-            value = value * 10 + static_cast<unsigned>(bytes[degreeBegin + i] - '0');
+// The codes of a level as the file writes them: a job type and a level code, and the two
+// lines of both with CR LF after each, as a record of the level begins where every line end is
+// a CR LF. A code written as codes are (digits alone, no leading zero) equals the code only
+// when it reads the same; another is told apart only by the full reading.
+class LevelText {
+  public:
+    LevelText(std::int16_t job, std::int16_t level)
+        : m_job(std::to_string(job)),
+          m_level(std::to_string(level)),
+          m_crLfLines(std::to_string(job) + "\r\n" + std::to_string(level) + "\r\n") {}
+
+    // Whether the record's codes, written as codes are, are this level's.
+    template <typename Whole>
+    bool Same(const Whole& record) const {
+        const char* bytes = record.Bytes();
+        if constexpr (Whole::kCrLfOnly) {
+            return m_crLfLines.PrefixSame(bytes);
+        } else {
+            const std::size_t levelBegin = record.Begin(Field::LevelCode);
+            return m_job.Same(bytes, record.End(Field::JobCode)) &&
+                   m_level.Same(bytes + levelBegin, record.End(Field::LevelCode) - levelBegin);
         }
-        return value;
-    };
+    }
+
+  private:
+    Text16 m_job;
+    Text16 m_level;
+    Text16 m_crLfLines;
+};
+
+// The first `count` bytes of `text`, up to 8, as a number whose order is theirs.
+std::uint64_t InTextOrder(const char* text, std::size_t count) {
+    std::uint64_t bytes = WordAt(text);
+    if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+    return bytes >> (64 - 8 * count);
+}
+
+// Whether the record is surely of a level other than `level`, and its key fields surely read,
+// the degree as a 16-bit whole number, so that reading it would change nothing: its codes are
+// written as codes are and differ, and each key field is digits with at most a full stop among
+// them in the salaries, short enough to read exactly. Any other record may be of the level, or
+// faulty, and is read in full. It runs for nearly every record of the file: inlined, and with
+// its tests joined without a branch, but for the codes, which tell the level's records.
+template <typename Whole>
+[[gnu::always_inline]] inline bool SurelyAnotherLevel(const Whole& record, const LevelText& level) {
+    if (level.Same(record)) return false;
+    const char* bytes = record.Bytes();
+    const std::size_t baseEnd = record.End(Field::BaseSalary);
+    if (baseEnd > 63) return false;
+    const auto sizeOf = [&](Field field) { return record.End(field) - record.Begin(field); };
+    const std::size_t jobSize = sizeOf(Field::JobCode);
+    const std::size_t levelSize = sizeOf(Field::LevelCode);
+    const std::size_t degreeSize = sizeOf(Field::Degree);
+    const std::size_t baseSize = sizeOf(Field::BaseSalary);
+    const std::size_t netSize = sizeOf(Field::NetSalary);
+    // Each holds one to 16 bytes, which tells the size less one of each, below 16, at once.
+    const bool sizes = ((jobSize - 1) | (levelSize - 1) | (baseSize - 1) | (netSize - 1)) < 16;
+    // The codes have no leading zero.
+    const bool codes = ((jobSize == 1) | (bytes[0] != '0')) &
+                       ((levelSize == 1) | (bytes[record.Begin(Field::LevelCode)] != '0'));
+    // A degree of five digits is at most the highest, which the order of its text tells.
+    static_assert(kHighestDegree == 32767);
+    const bool degree = (degreeSize - 1 < 4) |
+                        ((degreeSize == 5) & (InTextOrder(bytes + record.Begin(Field::Degree), 5) <=
+                                              InTextOrder("32767\0\0\0", 5)));
+    // The codes and the degree are digits alone; each salary has at most one other byte, not
+    // alone, which must be a full stop.
+    const std::size_t baseBegin = record.Begin(Field::BaseSalary);
     const std::size_t netBegin = record.Begin(Field::NetSalary);
-    const std::size_t netEnd = record.End(Field::NetSalary);
-    return jobSize - 1 < 16 && levelSize - 1 < 16 &&
-           (degreeSize - 1 < 4 ||
-            (degreeSize == 5 && fiveDigits() <= static_cast<unsigned>(kHighestDegree))) &&
-           netEnd - netBegin <= 16 &&  // short enough for its marks to be taken
-           plainNumber(record.Others(netBegin, netEnd), netBegin, netEnd - netBegin);
+    const std::uint64_t keyOthers = record.Others(0, baseEnd);
+    const std::uint64_t netOthers =
+        record.Others(netBegin, netBegin + std::min<std::size_t>(netSize, 16));
+    const bool digits = (keyOthers & ((std::uint64_t{1} << baseBegin) - 1)) == 0;
+    const bool atMostOne = ((keyOthers & (keyOthers - 1)) | (netOthers & (netOthers - 1))) == 0;
+    const bool notAlone = ((keyOthers == 0) | (baseSize > 1)) & ((netOthers == 0) | (netSize > 1));
+    if (!(sizes & codes & degree & digits & atMostOne & notAlone)) return false;
+    const std::uint64_t baseOthers = keyOthers >> baseBegin;
+    const auto stop = [&](std::uint64_t others, std::size_t begin) {
+        return others == 0 || bytes[begin + static_cast<unsigned>(std::countr_zero(others))] == '.';
+    };
+    return stop(baseOthers, baseBegin) && stop(netOthers, netBegin);
 }
 
 }  // namespace
@@ -253,13 +297,12 @@ std::optional<ScanError> ScanScaleFile(const std::filesystem::path& file,
 std::optional<ScanError> ScanLevel(const std::filesystem::path& file, std::int16_t job,
                                    std::int16_t level,
                                    const std::function<void(const RawRecord&)>& onRecord) {
-    const CodeText jobCode(job);
-    const CodeText levelCode(level);
+    const LevelText levelText(job, level);
     return ReadRecords(
         file,
         // Most records are of another level, which their plain codes tell at once; they are
         // checked as every record is, but not read.
-        [&](const auto& whole) { return SurelyAnotherLevel(whole, jobCode, levelCode); },
+        [&](const auto& whole) { return SurelyAnotherLevel(whole, levelText); },
         [&](RawRecord& record) -> std::optional<ScanError> {
             if (auto fault = ReadKeyFields(record)) return fault;
             if (record.job == job && record.level == level) onRecord(record);
@@ -271,17 +314,15 @@ std::optional<ScanError> ScanForLevel(const std::filesystem::path& file, std::in
                                       std::int16_t level,
                                       const std::function<void(const RawRecord&)>& onRecord,
                                       const std::function<void(std::string_view lines)>& onOther) {
-    const CodeText jobCode(job);
-    const CodeText levelCode(level);
+    const LevelText levelText(job, level);
     return ReadRecords(
         file,
         [&](const auto& whole) {
             // Where a block holds a lone line end, each record is read and its lines written.
             if constexpr (std::is_same_v<std::decay_t<decltype(whole)>,
                                          RecordReader::Whole<true>>) {
-                if (!SurelyAnotherLevel(whole, jobCode, levelCode)) return false;
-                const std::size_t begin = whole.Begin(Field::JobCode);
-                onOther({whole.Bytes() + begin, whole.End(Field::ExternalMandate) - begin});
+                if (!SurelyAnotherLevel(whole, levelText)) return false;
+                onOther({whole.Bytes(), whole.End(Field::ExternalMandate)});
                 return true;
             } else {
                 return false;

@@ -8,6 +8,7 @@
 
 #include "scale/file_io.h"
 #include "scale/line_ends.h"
+#include "scale/system_calls.h"
 #include "tests/support/scale_fixture.h"
 
 namespace nuvaro {
@@ -359,11 +360,13 @@ TEST(ScanLevelTest, HandsOverWhatTheWholeScanWouldAcrossTheBlocks) {
     }
 }
 
-TEST(LineEndSearchTest, EveryWayMarksAndPlacesTheSameBytes) {
+TEST(LineEndSearchTest, EveryWayMarksTheSameBytes) {
     std::mt19937 random(7);
     const std::string alphabet = "\r\n\r\n0123456789. x\xC7";
     std::string bytes(std::size_t{64} * 40, ' ');
     for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+    // And every byte there is, each of them on every side of the digits.
+    for (std::size_t i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
     const std::size_t words = bytes.size() / 64;
     std::vector<std::uint64_t> cr(words), lf(words), other(words);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -372,13 +375,6 @@ TEST(LineEndSearchTest, EveryWayMarksAndPlacesTheSameBytes) {
         if (bytes[i] == '\n') lf[i / 64] |= bit;
         if (bytes[i] < '0' || bytes[i] > '9') other[i / 64] |= bit;
     }
-    // The places of the LF marks, with words of no mark, of the last bit and of every bit.
-    std::vector<std::uint64_t> marks = lf;
-    marks.insert(marks.begin() + 3, {0, std::uint64_t{1} << 63, ~std::uint64_t{0}});
-    std::vector<std::uint32_t> places;
-    for (std::uint32_t i = 0; i < 64 * marks.size(); ++i) {
-        if ((marks[i / 64] >> (i % 64)) & 1) places.push_back(i);
-    }
     ASSERT_FALSE(LineEndSearches().empty());
     for (const LineEndSearch& search : LineEndSearches()) {
         std::vector<std::uint64_t> crs(words), lfs(words), others(words);
@@ -386,46 +382,117 @@ TEST(LineEndSearchTest, EveryWayMarksAndPlacesTheSameBytes) {
         EXPECT_EQ(crs, cr) << search.name;
         EXPECT_EQ(lfs, lf) << search.name;
         EXPECT_EQ(others, other) << search.name;
-        std::vector<std::uint32_t> placed(places.size() + kPlacesSlack);
-        placed.resize(search.place(marks.data(), marks.size(), placed.data()));
-        EXPECT_EQ(placed, places) << search.name;
+    }
+}
+
+TEST(RecordReaderTest, EveryWayFindsTheLinesOfShortAndLongRecords) {
+    // Records of 11 to some hundreds of bytes, so that most lie within the 64 bytes from their
+    // begin and the others do not, over the edges of the blocks, with every kind of line end
+    // in some files and CR LF alone in others; a skip takes every other record.
+    std::mt19937 random(64);
+    for (int file = 0; file < 4; ++file) {
+        std::vector<std::array<std::string, kFieldCount>> records;
+        std::string bytes;
+        while (bytes.size() < kBlockSize + kBlockSize / 2) {
+            std::array<std::string, kFieldCount> fields;
+            const std::size_t longest = random() % 4 == 0 ? 40 : 5;
+            for (std::string& field : fields) {
+                field.resize(random() % (longest + 1));
+                for (char& c : field) c = "0123456789.x \xC7"[random() % 14];
+                // A lone LF right after a lone CR would make one CR LF of the two.
+                const char* ends[] = {"\r\n", "\r", "\n"};
+                const bool afterCr = !bytes.empty() && bytes.back() == '\r';
+                bytes +=
+                    field + ends[file % 2 == 0 ? 0 : random() % (field.empty() && afterCr ? 2 : 3)];
+            }
+            records.push_back(fields);
+        }
+        TempFolder folder;
+        const auto path = folder.path() / "records";
+        WriteBytes(path, bytes);
+        for (const LineEndSearch& search : LineEndSearches()) {
+            const FilePtr handle(std::fopen(path.string().c_str(), "rb"));
+            ASSERT_TRUE(handle);
+            RecordReader reader(handle.get(), bytes.size(), search);
+            std::vector<std::array<std::string, kFieldCount>> read;
+            const auto keep = [&](const auto& lines) {
+                std::array<std::string, kFieldCount> kept;
+                for (std::size_t i = 0; i < kFieldCount; ++i) kept[i] = std::string(lines(i));
+                read.push_back(kept);
+            };
+            for (;;) {
+                reader.SkipWhile([&](const auto& whole) {
+                    if (read.size() % 2 == 1) return false;
+                    keep([&](std::size_t i) { return whole.Line(static_cast<Field>(i)); });
+                    // The marks of others are those of the bytes of the lines that hold the
+                    // key fields.
+                    for (std::size_t i = 0; i <= IndexOf(Field::NetSalary); ++i) {
+                        const auto field = static_cast<Field>(i);
+                        const std::string_view line = whole.Line(field);
+                        if (line.size() > 63) continue;
+                        std::uint64_t others = 0;
+                        for (std::size_t b = 0; b < line.size(); ++b) {
+                            if (line[b] < '0' || line[b] > '9') others |= std::uint64_t{1} << b;
+                        }
+                        EXPECT_EQ(whole.Others(whole.Begin(field), whole.End(field)), others)
+                            << search.name << " record " << read.size() << " line " << i;
+                    }
+                    return true;
+                });
+                RecordReader::Lines lines;
+                std::size_t linesRead = 0;
+                const auto status = reader.Next(lines, linesRead);
+                if (status != RecordReader::Status::Record) {
+                    EXPECT_EQ(status, RecordReader::Status::End) << search.name;
+                    break;
+                }
+                keep([&](std::size_t i) { return lines[i]; });
+            }
+            EXPECT_EQ(read, records) << search.name << " file " << file;
+        }
     }
 }
 
 TEST(LineEndSearchTest, OneMarkForTheFirstAndOneForTheLastByteOfEachLineEnd) {
-    // A CR LF across two words, a lone CR, a lone LF and an LF CR, which is two line ends.
-    std::string bytes(128, 'x');
-    bytes[63] = '\r';
-    bytes[64] = '\n';
-    bytes[70] = '\r';
-    bytes[80] = '\n';
-    bytes[90] = '\n';
-    bytes[91] = '\r';
-    bytes[127] = '\r';
-    std::vector<std::uint64_t> cr(2), lf(2), other(2);
-    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
-    EXPECT_FALSE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
-    const auto bit = [](unsigned place) { return std::uint64_t{1} << (place % 64); };
-    EXPECT_EQ(cr, (std::vector<std::uint64_t>{bit(63),
-                                              bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
-    EXPECT_EQ(lf, (std::vector<std::uint64_t>{
-                      0, bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}));
-    // The other bytes are all those but the line ends.
-    EXPECT_EQ(other, (std::vector<std::uint64_t>{
-                         ~bit(63), ~(bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127))}));
+    for (const LineEndSearch& search : LineEndSearches()) {
+        // A CR LF across two words, a lone CR, a lone LF and an LF CR, which is two line ends.
+        std::string bytes(128, 'x');
+        bytes[63] = '\r';
+        bytes[64] = '\n';
+        bytes[70] = '\r';
+        bytes[80] = '\n';
+        bytes[90] = '\n';
+        bytes[91] = '\r';
+        bytes[127] = '\r';
+        std::vector<std::uint64_t> starts(2), lasts(2), other(2);
+        EXPECT_FALSE(
+            search.markLineEnds(bytes.data(), 2, starts.data(), lasts.data(), other.data()));
+        const auto bit = [](unsigned place) { return std::uint64_t{1} << (place % 64); };
+        EXPECT_EQ(starts, (std::vector<std::uint64_t>{
+                              bit(63), bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}))
+            << search.name;
+        EXPECT_EQ(lasts, (std::vector<std::uint64_t>{
+                             0, bit(64) | bit(70) | bit(80) | bit(90) | bit(91) | bit(127)}))
+            << search.name;
+        // The other bytes are all those but the line ends.
+        EXPECT_EQ(other, (std::vector<std::uint64_t>{~bit(63), ~(bit(64) | bit(70) | bit(80) |
+                                                                 bit(90) | bit(91) | bit(127))}))
+            << search.name;
 
-    // Only CR LF line ends, one of them across two words; a CR as the last byte is lone.
-    bytes.assign(128, '7');
-    for (const unsigned place : {0u, 63u, 100u}) {
-        bytes[place] = '\r';
-        bytes[place + 1] = '\n';
+        // Only CR LF line ends, one of them across two words; a CR as the last byte is lone.
+        bytes.assign(128, '7');
+        for (const unsigned place : {0u, 63u, 100u}) {
+            bytes[place] = '\r';
+            bytes[place + 1] = '\n';
+        }
+        EXPECT_TRUE(search.markLineEnds(bytes.data(), 2, starts.data(), lasts.data(), other.data()))
+            << search.name;
+        EXPECT_EQ(other, (std::vector<std::uint64_t>{0, 0})) << search.name;
+        bytes[127] = '\r';
+        EXPECT_FALSE(
+            search.markLineEnds(bytes.data(), 2, starts.data(), lasts.data(), other.data()))
+            << search.name;
     }
-    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
-    EXPECT_TRUE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
-    EXPECT_EQ(other, (std::vector<std::uint64_t>{0, 0}));
-    bytes[127] = '\r';
-    LineEndSearches().front().mark(bytes.data(), 2, cr.data(), lf.data(), other.data());
-    EXPECT_FALSE(MarkLineEnds(2, cr.data(), lf.data(), other.data()));
 }
 
 TEST(DescribeScanErrorTest, NamesTheLineInArabic) {
