@@ -337,8 +337,11 @@ void Form1::Activate() {
 
 void Form1::ClearDetailBoxes() {
     m_degreeRecordOnShow = false;
-    for (const auto& [box, field] : DetailBoxes()) box->clear();
-    m_ui->Text6->clear();
+    // A box lays its text out again even when cleared empty; a level pick finds most empty.
+    for (const auto& [box, field] : DetailBoxes()) {
+        if (!box->text().isEmpty()) box->clear();
+    }
+    if (!m_ui->Text6->text().isEmpty()) m_ui->Text6->clear();
 }
 
 void Form1::PickJob() {
@@ -393,7 +396,8 @@ void Form1::PickLevel() {
     m_ui->Text7->setText(level);
     m_ui->Label14->setText(QStringLiteral("هذا هو سلم رواتب ") + level);
     Details().Label17->setText(QStringLiteral("حدد ") + m_ui->Label7->text());
-    NameControlsAfterCaptions();
+    // Of the captions that name controls, a level pick changes the list's alone.
+    NameAfterCaption(m_ui->List1, m_ui->Label14);
     LoadDegreeLists();
 }
 
