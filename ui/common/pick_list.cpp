@@ -1,8 +1,12 @@
 #include "ui/common/pick_list.h"
 
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 
 namespace nuvaro {
 namespace {
@@ -34,10 +38,30 @@ class PickKeys final : public QObject {
     QComboBox* m_combo;
 };
 
+// Handed to an edit field while its combo box takes it, so that the box makes no completer of
+// its own, and taken back at once; one serves every box.
+QCompleter* StandInCompleter() {
+    static QPointer<QCompleter> completer;
+    if (!completer) completer = new QCompleter(QCoreApplication::instance());
+    return completer;
+}
+
 // Marks a pick list whose items stand at the right edge.
 constexpr char kAlignRight[] = "nuvaroAlignRight";
 
 }  // namespace
+
+PickListBox::PickListBox(QWidget* parent) : QComboBox(parent) {
+    auto* edit = new QLineEdit(this);
+    edit->setCompleter(StandInCompleter());
+    setLineEdit(edit);
+    edit->setCompleter(nullptr);
+}
+
+void PickListBox::showPopup() {
+    if (m_uniformItemSizes) static_cast<QListView*>(view())->setUniformItemSizes(true);
+    QComboBox::showPopup();
+}
 
 void MakePickOnly(QComboBox* combo) {
     auto* keys = new PickKeys(combo);

@@ -5,6 +5,24 @@
 
 namespace nuvaro {
 
+/// @brief The combo box the windows' layouts place as a pick list, editable as the layout marks
+/// it. It builds its drop-down list only when that is first opened, and its edit field comes
+/// without the completer an editable combo box would make, which a pick list (MakePickOnly)
+/// drops again.
+class PickListBox : public QComboBox {
+  public:
+    explicit PickListBox(QWidget* parent = nullptr);
+
+    /// Its items are lines of one font, as high as each other: the drop-down list need not lay
+    /// out every item to find the current one.
+    void SetUniformItemSizes() { m_uniformItemSizes = true; }
+
+    void showPopup() override;
+
+  private:
+    bool m_uniformItemSizes = false;
+};
+
 /// @brief Makes an editable combo box answer only picks from its list: typed text, Enter,
 /// leaving the box and the mouse wheel start nothing, and no typed text becomes an item. While
 /// it shows its prompt, Down picks the first item and Up nothing.

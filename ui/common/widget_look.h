@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
 #include <utility>
 
@@ -115,10 +117,39 @@ inline void ShrinkToFit(QLabel* label) {
     label->setFont(font);
 }
 
+/// @brief The size QLabel::sizeHint() gives a label, laid out once: for a plain text on one line
+/// QLabel lays the text out three times over (for its size, its least width and its height),
+/// all alike. Any other label is asked itself.
+inline QSize TextSize(QLabel* label) {
+    label->ensurePolished();  // as QLabel does first: the style may give it another font
+    const QString text = label->text();
+    const bool plain = label->textFormat() == Qt::PlainText ||
+                       (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(text));
+    const bool selectable =
+        label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!plain || selectable || label->wordWrap() || text.isEmpty() || text.contains(u'&') ||
+        !label->pixmap().isNull() || label->margin() != 0 || label->indent() >= 0 ||
+        label->frameWidth() != 0 || label->minimumWidth() > 0) {
+        return label->sizeHint();
+    }
+    const QMargins margins = label->contentsMargins();
+    const int horizontal = margins.left() + margins.right();
+    const int vertical = margins.top() + margins.bottom();
+    // QLabel's own measure: its alignment as the text reads, not centred (centring would round
+    // the size), in a box 2,000 pixels wide.
+    const Qt::Alignment align = QStyle::visualAlignment(
+        text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
+    const QRect box = label->fontMetrics().boundingRect(
+        0, 0, 2000 - horizontal, 2000,
+        static_cast<int>(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)), text);
+    return QSize(box.width() + horizontal, box.height() + vertical)
+        .expandedTo(label->minimumSize());
+}
+
 /// @brief A label marked auto-size grows to hold its whole text in the font actually used,
 /// from the edge its reading direction starts at; it never shrinks below its designed box.
 inline void FitToText(QLabel* label) {
-    const QSize wanted = label->sizeHint().expandedTo(label->size());
+    const QSize wanted = TextSize(label).expandedTo(label->size());
     QRect box = label->geometry();
     if (label->layoutDirection() == Qt::RightToLeft) {
         box.setLeft(box.right() + 1 - wanted.width());

@@ -113,14 +113,15 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
     DrawScrollBarsFromPictures(m_ui->List1);
     // The levels' drop-down list would lay out every item each time it opens to find the
     // current one; its items are lines of one font, as high as each other.
-    static_cast<QListView*>(m_ui->Combo1->view())->setUniformItemSizes(true);
+    m_ui->Combo1->SetUniformItemSizes();
     const QPixmap arrow = ArrowPicture();
     m_ui->Image1->setPixmap(arrow);
     m_ui->Image2->setPixmap(arrow);
     for (QComboBox* combo : findChildren<QComboBox*>()) MakePickOnly(combo);
-    // The pick lists read the level's rows as the list does; a combo box would otherwise
-    // measure every item to size itself, and its drop-down list lay out every row. Pick-only,
-    // they have no completer to hand the model on to.
+    // The pick lists read the level's rows as the list does. Placed in no layout, a box is
+    // never asked its size (which would measure every item), and its drop-down list, of rows as
+    // high as each other, lays out one row. Pick-only, they have no completer to hand the model
+    // on to.
     for (const auto& [combo, model] :
          {std::pair{m_ui->Combo2, m_degreeModel}, std::pair{m_ui->Combo4, m_salaryModel},
           std::pair{m_ui->Combo5, m_netModel}}) {
@@ -128,8 +129,7 @@ Form1::Form1(Platform& platform, ProgramState& program, WindowNavigator& navigat
         const QString prompt = combo->currentText();
         combo->setModel(model);
         combo->setEditText(prompt);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        static_cast<QListView*>(combo->view())->setUniformItemSizes(true);
+        combo->SetUniformItemSizes();
         AlignNumbersRight(combo);
     }
     // Text6 and Text14 lie behind Frame5 and Command2 below the window: never seen, so hidden,

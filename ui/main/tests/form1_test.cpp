@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -86,6 +87,40 @@ class Form1Test : public QObject {
         QCOMPARE(f->Get<QComboBox>("Combo4")->lineEdit()->text(), QStringLiteral("حدد الراتب"));
         f->Choose("Option5");
         QCOMPARE(f->Get<QComboBox>("Combo5")->lineEdit()->text(), QStringLiteral("حدد الصافي"));
+    }
+
+    // The pick lists are the layout's editable boxes wherever the user meets them: the prompt in
+    // a right-to-left edit field on lavender, that the box itself takes the focus for, nothing
+    // to complete typed text, and a drop-down list of the box's items, which is built only
+    // when it is first opened.
+    void thePickListsBuildTheirDropDownListsWhenOpened() {
+        QVERIFY(f->Open());
+        const char* const boxes[] = {"Combo3", "Combo1", "Combo2", "Combo4", "Combo5"};
+        for (const char* name : boxes) {
+            auto* box = f->Get<QComboBox>(name);
+            QVERIFY2(box->findChild<QAbstractItemView*>() == nullptr, name);
+            QVERIFY2(box->isEditable() && box->completer() == nullptr, name);
+            QLineEdit* edit = box->lineEdit();
+            QCOMPARE(edit->layoutDirection(), Qt::RightToLeft);
+            QCOMPARE(edit->palette().color(QPalette::Base), QColor(192, 192, 255));
+            QCOMPARE(edit->focusProxy(), box);
+            QVERIFY2(!edit->hasFrame(), name);
+        }
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        f->Choose("Option4");
+        for (const auto& [option, name] :
+             {std::pair{"Option1", "Combo2"}, std::pair{"Option2", "Combo4"},
+              std::pair{"Option5", "Combo5"}}) {
+            f->Choose(option);
+            auto* box = f->Get<QComboBox>(name);
+            box->showPopup();
+            QVERIFY2(box->view()->isVisible(), name);
+            QCOMPARE(box->view()->model()->rowCount(), 3);
+            QCOMPARE(box->view()->layoutDirection(), Qt::RightToLeft);
+            box->hidePopup();
+        }
+        QCOMPARE(f->Text("Combo2"), QStringLiteral("حدد الدرجة"));
     }
 
     // The pick list on show is always the one Label7 names, and the only one of the three the

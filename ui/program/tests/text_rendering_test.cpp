@@ -25,6 +25,7 @@
 #include "ui/about/form3.h"
 #include "ui/common/colour_contrast.h"
 #include "ui/common/fonts.h"
+#include "ui/common/widget_look.h"
 #include "ui/contractors/form4.h"
 #include "ui/program/program.h"
 
@@ -502,6 +503,69 @@ class TextRenderingTest : public QObject {
              {years->lineEdit()->alignment(),
               years->itemData(0, Qt::TextAlignmentRole).value<Qt::Alignment>()}) {
             QCOMPARE(alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+        }
+    }
+
+    // An auto-size label takes the size Qt would give it, measured once: every label of the
+    // windows at work, and labels of every alignment, reading direction and font the layouts
+    // use, beside labels Qt measures otherwise (margins, mnemonics, rich or wrapped text).
+    void labelsAreMeasuredAsQtMeasuresThem() {
+        ForEachWindowAtWork([](QWidget* window) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                QVERIFY2(TextSize(label) == label->sizeHint(), qPrintable(label->objectName()));
+            }
+        });
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+        QFont title(QStringLiteral("Tahoma"), 12);
+        title.setBold(true);
+        const QString texts[] = {QStringLiteral("المستوى"), QStringLiteral(" التصفية"),
+                                 QStringLiteral("عدد السنوات 12"), QStringLiteral("Nuvaro 4.0"),
+                                 QStringLiteral("2000")};
+        const Qt::Alignment alignments[] = {
+            Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter,
+            Qt::AlignHCenter | Qt::AlignTop, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignBottom};
+        for (const QFont& font : {window.font(), QFont(QStringLiteral("MS Sans Serif"), 10), title,
+                                  QFont(QStringLiteral("Traditional Arabic"), 11)}) {
+            for (const QString& text : texts) {
+                for (const Qt::Alignment alignment : alignments) {
+                    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+                        QLabel label(text, &window);
+                        label.setFont(font);
+                        label.setAlignment(alignment);
+                        label.setLayoutDirection(direction);
+                        const QString where =
+                            QStringLiteral("%1 in %2, alignment %3, %4")
+                                .arg(text, font.toString())
+                                .arg(alignment.toInt())
+                                .arg(direction == Qt::RightToLeft ? "right to left"
+                                                                  : "left to right");
+                        QVERIFY2(TextSize(&label) == label.sizeHint(), qPrintable(where));
+                    }
+                }
+            }
+        }
+        QLabel buddy(&window);
+        const std::function<void(QLabel&)> others[] = {
+            [](QLabel& label) { label.setMargin(3); },
+            [](QLabel& label) { label.setIndent(5); },
+            [](QLabel& label) { label.setFrameStyle(QFrame::Box); },
+            [](QLabel& label) { label.setMinimumWidth(300); },
+            [&](QLabel& label) {
+                label.setText(QStringLiteral("ال&مستوى"));
+                label.setBuddy(&buddy);
+            },
+            [](QLabel& label) { label.setText(QStringLiteral("<b>المستوى</b>")); },
+            [](QLabel& label) {
+                label.setText(QStringLiteral("حدد عدد سنوات الخدمة ").repeated(8));
+                label.setWordWrap(true);
+            },
+            [](QLabel& label) { label.setTextInteractionFlags(Qt::TextSelectableByMouse); },
+        };
+        for (const auto& make : others) {
+            QLabel label(QStringLiteral("المستوى"), &window);
+            make(label);
+            QCOMPARE(TextSize(&label), label.sizeHint());
         }
     }
 
