@@ -1,8 +1,11 @@
 #include "ui/common/pick_list.h"
 
+#include <QAbstractItemView>
+#include <QBackingStore>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace nuvaro {
 namespace {
@@ -34,6 +37,33 @@ class PickKeys final : public QObject {
     QComboBox* m_combo;
 };
 
+// Drawing into a part of a window's picture first waits until the display server has read
+// what was last shown there, where the two share the picture (X11's shared memory). A pick list
+// draws itself as its drop-down list opens; once that list is drawn, the wait is taken while the
+// user reads it, so that the drawing of the pick starts at once.
+class DrawnBeforePick final : public QObject {
+  public:
+    explicit DrawnBeforePick(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show) m_waiting = true;
+        if (event->type() == QEvent::Paint && m_waiting) {
+            m_waiting = false;
+            QTimer::singleShot(0, m_combo, [combo = m_combo] {
+                QWidget* window = combo->window();
+                QBackingStore* picture = window->backingStore();
+                if (!picture) return;
+                picture->beginPaint(QRect(combo->mapTo(window, QPoint()), combo->size()));
+                picture->endPaint();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QComboBox* m_combo;
+    bool m_waiting = false;
+};
+
 // Marks a pick list whose items stand at the right edge.
 constexpr char kAlignRight[] = "nuvaroAlignRight";
 
@@ -48,6 +78,7 @@ void MakePickOnly(QComboBox* combo) {
     // An editable combo box matches the typed text against its items when editing ends and
     // reports a match as a pick; typing must never do that.
     QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
+    combo->view()->window()->installEventFilter(new DrawnBeforePick(combo));
 }
 
 void AlignNumbersRight(QComboBox* combo) {

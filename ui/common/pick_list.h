@@ -7,7 +7,8 @@ namespace nuvaro {
 
 /// @brief Makes an editable combo box answer only picks from its list: typed text, Enter,
 /// leaving the box and the mouse wheel start nothing, and no typed text becomes an item. While
-/// it shows its prompt, Down picks the first item and Up nothing.
+/// it shows its prompt, Down picks the first item and Up nothing. Its drop-down list, once
+/// drawn, has the window ready to draw the pick without waiting for the display.
 void MakePickOnly(QComboBox* combo);
 
 /// @brief In a right-to-left pick list the numbers, picked or listed, stand at the right edge as
