@@ -1,5 +1,6 @@
 #include "ui/common/pick_list.h"
 
+#include <QBackingStore>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
 
 namespace nuvaro {
 namespace {
@@ -46,6 +48,33 @@ QCompleter* StandInCompleter() {
     return completer;
 }
 
+// Drawing into a part of a window's picture first waits until the display server has read
+// what was last shown there, where the two share the picture (X11's shared memory). A pick list
+// draws itself as its drop-down list opens; once that list is drawn, the wait is taken while the
+// user reads it, so that the drawing of the pick starts at once.
+class DrawnBeforePick final : public QObject {
+  public:
+    explicit DrawnBeforePick(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show) m_waiting = true;
+        if (event->type() == QEvent::Paint && m_waiting) {
+            m_waiting = false;
+            QTimer::singleShot(0, m_combo, [combo = m_combo] {
+                QWidget* window = combo->window();
+                QBackingStore* picture = window->backingStore();
+                if (!picture) return;
+                picture->beginPaint(QRect(combo->mapTo(window, QPoint()), combo->size()));
+                picture->endPaint();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QComboBox* m_combo;
+    bool m_waiting = false;
+};
+
 // Marks a pick list whose items stand at the right edge.
 constexpr char kAlignRight[] = "nuvaroAlignRight";
 
@@ -60,6 +89,10 @@ PickListBox::PickListBox(QWidget* parent) : QComboBox(parent) {
 
 void PickListBox::showPopup() {
     if (m_uniformItemSizes) static_cast<QListView*>(view())->setUniformItemSizes(true);
+    if (!m_drawnBeforePick) {
+        m_drawnBeforePick = true;
+        view()->window()->installEventFilter(new DrawnBeforePick(this));
+    }
     QComboBox::showPopup();
 }
 

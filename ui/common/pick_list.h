@@ -8,7 +8,8 @@ namespace nuvaro {
 /// @brief The combo box the windows' layouts place as a pick list, editable as the layout marks
 /// it. It builds its drop-down list only when that is first opened, and its edit field comes
 /// without the completer an editable combo box would make, which a pick list (MakePickOnly)
-/// drops again.
+/// drops again. Its drop-down list, once drawn, has the window ready to draw the pick without
+/// waiting for the display.
 class PickListBox : public QComboBox {
   public:
     explicit PickListBox(QWidget* parent = nullptr);
@@ -21,6 +22,7 @@ class PickListBox : public QComboBox {
 
   private:
     bool m_uniformItemSizes = false;
+    bool m_drawnBeforePick = false;  // whether the drop-down list is watched for its drawing
 };
 
 /// @brief Makes an editable combo box answer only picks from its list: typed text, Enter,

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
@@ -694,6 +695,35 @@ class Form1Test : public QObject {
         QTest::keyClick(f->Get<QComboBox>("Combo7"), Qt::Key_Down);
         QCOMPARE(f->Text("Combo7"), QStringLiteral("20"));
         QCOMPARE(f->Text("Text10"), QStringLiteral("2000"));
+    }
+
+    // While a drop-down list is open, the window's picture settles with the display: a list
+    // left open a while and closed, or picked from, leaves the window as a list closed or picked
+    // from at once does.
+    void aDropDownListLeftOpenLeavesThePictureAsItWas() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        auto* levels = f->Get<QComboBox>("Combo1");
+        const auto pick = [&](const QString& level, Qt::Key key, int wait) {
+            levels->showPopup();
+            QAbstractItemView* dropDown = levels->view();
+            dropDown->setCurrentIndex(dropDown->model()->index(levels->findText(level), 0));
+            if (wait > 0) {
+                if (!QTest::qWaitForWindowExposed(dropDown->window())) return QImage();
+                QTest::qWait(wait);  // the list drawn, and what comes after it
+            }
+            QTest::keyClick(dropDown, key);
+            QCoreApplication::processEvents();
+            return f->window->screen()->grabWindow(f->window->winId()).toImage();
+        };
+        pick(QStringLiteral("الأول"), Qt::Key_F4, 0);  // the first list opened moves the focus
+        const QImage closed = pick(QStringLiteral("الأول"), Qt::Key_F4, 0);
+        QCOMPARE(pick(QStringLiteral("الأول"), Qt::Key_F4, 20), closed);
+        const QImage picked = pick(QStringLiteral("الأول"), Qt::Key_Return, 20);
+        QCOMPARE(f->ListRows().size(), 3);
+        QVERIFY(picked != closed);
+        pick(QStringLiteral("الثاني"), Qt::Key_Return, 0);
+        QCOMPARE(pick(QStringLiteral("الأول"), Qt::Key_Return, 0), picked);
     }
 
     void linksActOnEnterAndSpaceAndAreLinksToAScreenReader() {
