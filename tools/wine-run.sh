@@ -6,14 +6,24 @@
 # no console is attached, goes to a file printed afterwards.
 set -euo pipefail
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-if [ -z "${WINEPREFIX:-}" ]; then
-  # Wine makes a prefix only inside a folder its user owns, which /tmp is not but for root.
-  own=${TMPDIR:-/tmp}/nuvaro-wine-$(id -u)
-  mkdir -p -m 700 "$own"
-  export WINEPREFIX=$own/prefix
-fi
+# Wine makes a prefix only inside a folder its user owns, which /tmp is not but for root.
+own=${TMPDIR:-/tmp}/nuvaro-wine-$(id -u)
+mkdir -p -m 700 "$own"
+export WINEPREFIX=${WINEPREFIX:-$own/prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer at the first start
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# Programs started at once in a prefix not made yet (the tests, by ctest -j) would each set it
+# up and find it half made: one makes it, waiting until all it started has ended, and the
+# others wait for it.
+exec 9>>"$own/prefix.lock"
+flock 9
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+  "$wineserver" -w
+fi
+flock -u 9
+exec 9>&-
 dlls=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
 qtest=
 while :; do
