@@ -90,8 +90,15 @@ inline Process StartProcess(const std::vector<std::string>& words,
     start.hStdOutput = detail::InheritableFile(out);
     start.hStdError = detail::InheritableFile(err);
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        folder.c_str(), &start, &process) != 0;
+    // Wine, with many programs starting at once, now and then fails a start with an internal
+    // error that a second try does not meet; Windows gives it for no such passing cause.
+    bool started = false;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 folder.c_str(), &start, &process) != 0;
+        if (started || GetLastError() != ERROR_INTERNAL_ERROR) break;
+        Sleep(100);
+    }
     CloseHandle(start.hStdOutput);
     CloseHandle(start.hStdError);
     if (!started) return {out, err};
