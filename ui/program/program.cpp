@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/common/fonts.h"
 #include "ui/common/pictures.h"
 #include "ui/common/program_state.h"
 #include "ui/program/program_navigator.h"
@@ -45,7 +44,7 @@ ProgramLook::ProgramLook() : m_largeIcons(std::make_unique<LargeIconsAfterFirstP
     // out then serves the form too, and is not looked for twice.
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleStrategy(QFont::NoFontMerging);
-    QApplication::setFont(font);
+    QApplication::setFont(m_standIns.Resolved(font));
 }
 
 ProgramLook::~ProgramLook() { QApplication::removeTranslator(&m_qtTexts); }

@@ -3,6 +3,8 @@
 #include <QTranslator>
 #include <memory>
 
+#include "ui/common/fonts.h"
+
 namespace nuvaro {
 
 class Platform;
@@ -18,6 +20,7 @@ class ProgramLook {
   private:
     QTranslator m_qtTexts;
     std::unique_ptr<QObject> m_largeIcons;
+    StandInFamilies m_standIns;
 };
 
 /// @brief Loads Qt's own texts in Arabic into `texts`; false where they are not installed.

@@ -4,10 +4,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -567,6 +569,55 @@ class TextRenderingTest : public QObject {
             make(label);
             QCOMPARE(TextSize(&label), label.sizeHint());
         }
+    }
+
+    // While the program's look lives, a font that names a family missing here, one a stand-in
+    // serves, names the stand-in as soon as a widget is given it: every other property kept,
+    // the same pixels as the substitution draws. An installed family is left alone, and so is
+    // every font once the look is gone.
+    void missingFamiliesNameTheirStandInsWhenSet() {
+        const QString standIn = QStringLiteral("DejaVu Sans Condensed");
+        const QStringList families = QFontDatabase::families();
+        if (families.contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) ||
+            families.contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive) ||
+            !families.contains(standIn, Qt::CaseInsensitive)) {
+            QSKIP("the windows' families are installed here, or their stand-in is not");
+        }
+        const auto picture = [](const QFont& font) {
+            QImage image(240, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("حدد المستوى 12"));
+            return image;
+        };
+        QFont title(QStringLiteral("Tahoma"), 12);
+        title.setBold(true);
+        const QFont named[] = {QFont(QStringLiteral("MS Sans Serif"), 8),
+                               QFont(QStringLiteral("MS Sans Serif"), 10), title};
+        {
+            const ProgramLook look;
+            QCOMPARE(QApplication::font().families(), QStringList{standIn});
+            QCOMPARE(QApplication::font().pointSize(), 8);
+            QWidget window;
+            for (const QFont& font : named) {
+                QLabel label(&window);
+                label.setFont(font);
+                QCOMPARE(label.font().families(), QStringList{standIn});
+                QCOMPARE(label.font().pointSize(), font.pointSize());
+                QCOMPARE(label.font().bold(), font.bold());
+                QCOMPARE(QFontInfo(label.font()).family(), QFontInfo(font).family());
+                QCOMPARE(picture(label.font()), picture(font));
+            }
+            QLabel installed(&window);
+            installed.setFont(QFont(standIn, 9));
+            QCOMPARE(installed.font().families(), QStringList{standIn});
+            installed.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+            QCOMPARE(installed.font().families(), QStringList{QStringLiteral("DejaVu Sans")});
+        }
+        QLabel after;
+        after.setFont(named[0]);
+        QCOMPARE(after.font().families(), QStringList{QStringLiteral("MS Sans Serif")});
     }
 
     void standardMenusSpeakArabic() {
