@@ -20,6 +20,12 @@ void LevelModel::ReleaseRows() {
     m_rows = std::make_shared<LevelRows>();
 }
 
+QModelIndex LevelModel::index(int row, int column, const QModelIndex& parent) const {
+    const bool inside = row >= 0 && column == 0 && !parent.isValid() &&
+                        static_cast<std::size_t>(row) < m_rows->size();
+    return inside ? createIndex(row, column) : QModelIndex();
+}
+
 int LevelModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows->size());
 }

@@ -24,6 +24,10 @@ class LevelModel final : public QAbstractListModel {
     /// must come before any event is handled.
     void ReleaseRows();
 
+    /// As QAbstractListModel's, without asking the model's own row and column counts through
+    /// two virtual calls: a view laying out a level asks for each of its rows twice.
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     /// A combo box empties its list this way; only the removal of every row is done.
