@@ -24,6 +24,14 @@ wine() {
 windows() { echo "Z:${1//\//\\}"; }
 installed="$WINEPREFIX/drive_c/Program Files/Nuvaro"
 fail() { echo "MSI check: $*"; exit 1; }
+# Whether the text on standard input has a line that grep, given these arguments, matches. It
+# reads all of it: `grep -q` stops at the first match, and a writer cut short ends with SIGPIPE,
+# which pipefail counts as the whole pipeline failing.
+holds() {
+  local text
+  text=$(cat)
+  grep -q "$@" <<<"$text"
+}
 
 wine msiexec /i "$(windows "$build/nuvaro-$version-windows-x64.msi")" /qn
 for file in nuvaro.exe nuvaro-scale.exe awa Qt6Core.dll platforms/qwindows.dll \
@@ -32,12 +40,12 @@ for file in nuvaro.exe nuvaro-scale.exe awa Qt6Core.dll platforms/qwindows.dll \
 done
 cmp -s "$installed/awa" "$top/data/awa" || fail "the installed scale file is not the demonstration one"
 msi=$build/nuvaro-$version-windows-x64.msi
-msiinfo export "$msi" Shortcut | grep -q $'\tnuvaro|نوفارو\t.*\tسلالم الرواتب' ||
+msiinfo export "$msi" Shortcut | holds $'\tnuvaro|نوفارو\t.*\tسلالم الرواتب' ||
   fail "the MSI's shortcut is not named نوفارو with its description"
-find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'نوفارو.lnk' | grep -q . ||
+find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'نوفارو.lnk' | holds . ||
   fail "no Start-menu shortcut named نوفارو"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
-  tr -d '\r' | grep -q "DisplayVersion.*$version" || fail "no uninstall entry of version $version"
+  tr -d '\r' | holds "DisplayVersion.*$version" || fail "no uninstall entry of version $version"
 wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" check "C:\\Program Files\\Nuvaro\\awa" \
   >"$work/installed-check.txt" || fail "the installed tool does not read its scale file"
 
@@ -52,7 +60,7 @@ on_path() {
   [ -s "$WINEPREFIX/drive_c/path-check.csv" ]
 }
 wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
-  tr -d '\r' | grep -qF 'C:\Program Files\Nuvaro\' || fail "the install folder is not on the system PATH"
+  tr -d '\r' | holds -F 'C:\Program Files\Nuvaro\' || fail "the install folder is not on the system PATH"
 on_path || fail "nuvaro-scale does not run from a new command prompt after the install"
 
 # The administration's own file, changed by the installed tool, which keeps the version it
@@ -72,7 +80,7 @@ history_kept() {
   [ "$2" = files ] && return
   wine "C:\\Program Files\\Nuvaro\\nuvaro-scale.exe" history "C:\\Program Files\\Nuvaro\\awa" \
     >"$work/installed-history.txt" 2>&1 || fail "$1 the installed tool does not list the history"
-  tr -d '\r' <"$work/installed-history.txt" | grep -q $'^1\t.*\tnuvaro-scale set .* --base 5100\t' ||
+  tr -d '\r' <"$work/installed-history.txt" | holds $'^1\t.*\tnuvaro-scale set .* --base 5100\t' ||
     fail "$1 the history does not list the change: $(tr -d '\r' <"$work/installed-history.txt")"
 }
 history_kept "after the change," listed
@@ -81,7 +89,7 @@ newer=$work/nuvaro-$version.1-windows-x64.msi
 wine msiexec /i "$(windows "$newer")" /qn
 cmp -s "$installed/awa" "$work/own-awa" || fail "the upgrade overwrote the scale file"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
-  tr -d '\r' | grep -q "DisplayVersion.*$version\.1" || fail "the upgrade left the old version"
+  tr -d '\r' | holds "DisplayVersion.*$version\.1" || fail "the upgrade left the old version"
 [ -f "$installed/nuvaro.exe" ] || fail "the upgrade removed the program"
 history_kept "after the upgrade," listed
 
@@ -91,14 +99,14 @@ cmp -s "$installed/awa" "$work/own-awa" || fail "the uninstall took the administ
 history_kept "after the uninstall," files
 ! on_path || fail "nuvaro-scale still runs from a command prompt after the uninstall"
 wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
-  tr -d '\r' | grep -qi 'Nuvaro' && fail "the uninstall left the install folder on the PATH"
+  tr -d '\r' | holds -i 'Nuvaro' && fail "the uninstall left the install folder on the PATH"
 
 # The installer's windows, for a person who double-clicks the MSI, and a basic install (/qb).
 for table in Dialog Control ControlEvent ControlCondition EventMapping TextStyle; do
-  msiinfo tables "$msi" | tr -d '\r' | grep -qx "$table" || fail "the MSI has no $table table"
+  msiinfo tables "$msi" | tr -d '\r' | holds -x "$table" || fail "the MSI has no $table table"
 done
 for dialog in WelcomeDlg LicenseDlg FolderDlg ProgressDlg ExitDlg UserExitDlg FatalErrorDlg; do
-  msiinfo export "$msi" Dialog | grep -q "^$dialog"$'\t' || fail "the MSI has no dialog $dialog"
+  msiinfo export "$msi" Dialog | holds "^$dialog"$'\t' || fail "the MSI has no dialog $dialog"
 done
 wine msiexec /i "$(windows "$msi")" /qb
 [ -f "$installed/nuvaro.exe" ] || fail "a basic install (/qb) did not install the program"
