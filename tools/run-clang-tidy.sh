@@ -21,7 +21,7 @@ fi
 # MinGW-w64 comes with two C++ libraries; clang would take the one without std::thread, so the
 # cross compiler's own is put first.
 extra=()
-compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$build/compile_commands.json" | head -n 1)
+compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/;T;p;q' "$build/compile_commands.json")
 if [[ $compiler == *mingw32* ]]; then
   while read -r folder; do
     extra+=("-extra-arg-before=-isystem$folder")
