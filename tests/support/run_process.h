@@ -90,8 +90,8 @@ inline Process StartProcess(const std::vector<std::string>& words,
     start.hStdOutput = detail::InheritableFile(out);
     start.hStdError = detail::InheritableFile(err);
     PROCESS_INFORMATION process{};
-    // Wine, with many programs starting at once, now and then fails a start with an internal
-    // error that a second try does not meet; Windows gives it for no such passing cause.
+    // Wine, with many programs starting at once, now and then refuses a start with an internal
+    // error that a second try does not meet.
     bool started = false;
     for (int attempt = 0; attempt < 10; ++attempt) {
         started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
