@@ -60,7 +60,6 @@ if command -v cupsd >/dev/null && [ -x /usr/lib/cups/backend/cups-pdf ] &&
 fi
 [ -n "$printed_folder" ] || echo "Wine display check: printing not tried: no CUPS with CUPS-PDF here"
 export printed_folder
-"$top/tools/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1 || true  # the prefix, made beforehand
 # Windows opens a text file in Notepad; Wine's new prefix has the command but not the type.
 "$top/tools/wine-run.sh" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
