@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "scale/line_ends.h"
 
@@ -24,21 +25,27 @@ RecordReader::RecordReader(std::FILE* file, std::size_t sizeHint, const LineEndS
 }
 
 void RecordReader::Allocate(std::size_t capacity) {
+    // Nothing of the new room is read before it is written, but the bytes read so far, which
+    // move in, and the word past the capacity: no more is cleared.
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity + kWord);
+    if (m_buffer) std::memcpy(buffer.get(), m_buffer.get(), m_end);
+    std::memset(buffer.get() + capacity, 0, kWord);
+    m_buffer = std::move(buffer);
+    const std::size_t words = capacity / kWord + 1;
+    m_endStarts = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+    m_endLasts = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+    m_others = std::make_unique_for_overwrite<std::uint64_t[]>(words);
     m_capacity = capacity;
-    m_buffer.resize(capacity + kWord);
-    m_endStarts.resize(capacity / kWord + 1);
-    m_endLasts.resize(capacity / kWord + 1);
-    m_others.resize(capacity / kWord + 1);
 }
 
 bool RecordReader::Refill() {
     if (m_atEnd) return false;
     // The record begun so far moves to the front; a buffer it fills wholly grows.
-    std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+    std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
     m_end -= m_begin;
     m_begin = 0;
     if (m_end == m_capacity) Allocate(m_capacity * 2);
-    const std::size_t read = std::fread(m_buffer.data() + m_end, 1, m_capacity - m_end, m_file);
+    const std::size_t read = std::fread(m_buffer.get() + m_end, 1, m_capacity - m_end, m_file);
     m_end += read;
     if (read == 0) {
         m_atEnd = true;
@@ -48,12 +55,12 @@ bool RecordReader::Refill() {
     // block is marked in one pass. What follows the last byte is not read yet: it may be the LF
     // of a CR there, which is marked as no line end for now, as a blank.
     const std::size_t words = WholeWords(m_end);
-    std::memset(m_buffer.data() + m_end, 0, kWord * words - m_end);
+    std::memset(m_buffer.get() + m_end, 0, kWord * words - m_end);
     char* const last =
         m_end > 0 && !m_atEnd && m_buffer[m_end - 1] == '\r' ? &m_buffer[m_end - 1] : nullptr;
     if (last) *last = ' ';
-    m_crLfOnly = m_markLineEnds(m_buffer.data(), words, m_endStarts.data(), m_endLasts.data(),
-                                m_others.data());
+    m_crLfOnly =
+        m_markLineEnds(m_buffer.get(), words, m_endStarts.get(), m_endLasts.get(), m_others.get());
     if (last) *last = '\r';
     m_everyCrLf = m_everyCrLf && m_crLfOnly;
     m_endStarts[words] = m_endLasts[words] = m_others[words] = 0;
@@ -90,24 +97,24 @@ bool RecordReader::FindFar(Whole<kCrLf>& record) const {
     // split with care.
     const std::size_t begin = record.m_begin;
     const std::size_t end = std::min(m_end, begin + kLongestLine + 1);
-    const auto take = [&](const std::vector<std::uint64_t>& marks, auto put) {
+    const auto take = [&](const std::uint64_t* marks, auto put) {
         std::size_t line = 0;
         for (std::size_t from = begin; from < end; from += kWord) {
-            for (std::uint64_t bits = MarksFrom(marks.data(), from); bits != 0; bits &= bits - 1) {
+            for (std::uint64_t bits = MarksFrom(marks, from); bits != 0; bits &= bits - 1) {
                 put(line, from + static_cast<std::size_t>(std::countr_zero(bits)));
                 if (++line == kFieldCount) return true;
             }
         }
         return false;
     };
-    if (!take(m_endStarts,
+    if (!take(m_endStarts.get(),
               [&](std::size_t line, std::size_t at) { record.m_ends[line] = at - begin; }) ||
         record.m_ends.back() > kLongestLine) {
         return false;
     }
     if constexpr (!kCrLf) {
         // The last byte of the last line end may lie beyond the longest record.
-        return take(m_endLasts, [&](std::size_t line, std::size_t at) {
+        return take(m_endLasts.get(), [&](std::size_t line, std::size_t at) {
             record.m_afters[line] = at + 1 - begin;
         });
     }
@@ -154,7 +161,7 @@ RecordReader::Status RecordReader::Next(Lines& lines, std::size_t& linesRead) {
                 end = next = m_end;  // the last line, without its end
             }
             if (end - position > kLongestLine) return Status::TooLong;
-            lines[linesRead] = std::string_view(m_buffer.data() + position, end - position);
+            lines[linesRead] = std::string_view(m_buffer.get() + position, end - position);
             position = next;
         }
         if (!needMore) {

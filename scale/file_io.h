@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "scale/field.h"
 #include "scale/line_ends.h"
@@ -75,7 +75,7 @@ class RecordReader {
       private:
         friend class RecordReader;
         Whole(const RecordReader& reader, std::size_t begin)
-            : m_bytes(reader.m_buffer.data()), m_others(reader.m_others.data()), m_begin(begin) {}
+            : m_bytes(reader.m_buffer.get()), m_others(reader.m_others.get()), m_begin(begin) {}
 
         std::size_t After(std::size_t line) const {
             if constexpr (kCrLf) {
@@ -165,8 +165,8 @@ class RecordReader {
         constexpr std::size_t kFirst = 9;
         const std::size_t begin = record.m_begin;
         const auto take = [&](std::size_t from, std::size_t line, std::size_t lines) {
-            std::uint64_t starts = MarksFrom(m_endStarts.data(), begin + from);
-            std::uint64_t lasts = kCrLf ? 0 : MarksFrom(m_endLasts.data(), begin + from);
+            std::uint64_t starts = MarksFrom(m_endStarts.get(), begin + from);
+            std::uint64_t lasts = kCrLf ? 0 : MarksFrom(m_endLasts.get(), begin + from);
             if (std::popcount(starts) < static_cast<int>(lines) ||
                 (!kCrLf && std::popcount(lasts) < static_cast<int>(lines))) {
                 return false;
@@ -185,7 +185,7 @@ class RecordReader {
         const std::size_t second = record.After(kFirst - 1);
         if (begin + second >= m_end || !take(second, kFirst, kFieldCount - kFirst)) return false;
         record.m_near = true;
-        record.m_nearOthers = MarksFrom(m_others.data(), begin);
+        record.m_nearOthers = MarksFrom(m_others.get(), begin);
         return true;
     }
     // The place of the lowest mark of marks that are not all 0.
@@ -208,13 +208,14 @@ class RecordReader {
     LineEndJoiner m_markLineEnds;
     bool m_bitInstructions;
     std::size_t m_capacity = 0;  // whole words of 64 bytes to read into
-    std::vector<char> m_buffer;  // the capacity and one word more, which is never read into
+    // The capacity and one word more, which is never read into but may be loaded: zeros.
+    std::unique_ptr<char[]> m_buffer;
     // Bit i of word w is set when byte 64 * w + i of the bytes read is the first byte of a
     // line end, respectively its last byte (the same for a lone CR or LF), or neither a digit
     // nor part of a line end. A word more than the bytes read is 0.
-    std::vector<std::uint64_t> m_endStarts;
-    std::vector<std::uint64_t> m_endLasts;
-    std::vector<std::uint64_t> m_others;
+    std::unique_ptr<std::uint64_t[]> m_endStarts;
+    std::unique_ptr<std::uint64_t[]> m_endLasts;
+    std::unique_ptr<std::uint64_t[]> m_others;
     bool m_crLfOnly = false;
     bool m_everyCrLf = true;  // m_crLfOnly of every block read
     std::size_t m_begin = 0;  // the first byte not yet handed out
