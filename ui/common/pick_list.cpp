@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -75,6 +76,38 @@ class DrawnBeforePick final : public QObject {
     bool m_waiting = false;
 };
 
+// Tells of the item a drop-down list takes as the pick, before the list itself sees the key or
+// the mouse let go that takes it: installed after the list's own watch, it is asked first.
+class PickTaken final : public QObject {
+  public:
+    PickTaken(QAbstractItemView* dropDown, const std::function<void(int row)>& taken)
+        : QObject(dropDown), m_dropDown(dropDown), m_taken(taken) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The list takes a pick only while it is shown: the key that took one comes to it
+        // again once it is closed.
+        const QModelIndex current = m_dropDown->currentIndex();
+        if (!m_taken || !m_dropDown->isVisible() || !current.isValid() ||
+            !(current.flags() & Qt::ItemIsEnabled)) {
+            return false;
+        }
+        const auto type = event->type();
+        if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) m_taken(current.row());
+        } else if (type == QEvent::MouseButtonRelease && watched == m_dropDown->viewport()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (m_dropDown->viewport()->rect().contains(mouse->position().toPoint())) {
+                m_taken(current.row());
+            }
+        }
+        return false;
+    }
+
+  private:
+    QAbstractItemView* m_dropDown;
+    const std::function<void(int row)>& m_taken;
+};
+
 // Marks a pick list whose items stand at the right edge.
 constexpr char kAlignRight[] = "nuvaroAlignRight";
 
@@ -92,6 +125,9 @@ void PickListBox::showPopup() {
     if (!m_drawnBeforePick) {
         m_drawnBeforePick = true;
         view()->window()->installEventFilter(new DrawnBeforePick(this));
+        auto* taken = new PickTaken(view(), m_pickTaken);
+        view()->installEventFilter(taken);
+        view()->viewport()->installEventFilter(taken);
     }
     QComboBox::showPopup();
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <functional>
 
 namespace nuvaro {
 
@@ -18,11 +19,18 @@ class PickListBox : public QComboBox {
     /// out every item to find the current one.
     void SetUniformItemSizes() { m_uniformItemSizes = true; }
 
+    /// Calls `taken` with the row of the item the drop-down list takes as the pick (Return or
+    /// Enter on it, or the mouse let go over it), before the list closes and reports the pick
+    /// as activated: what the pick needs can start while the list closes. The list may still
+    /// take no pick after all: `taken` only starts what the pick would need.
+    void WhenPickTaken(std::function<void(int row)> taken) { m_pickTaken = std::move(taken); }
+
     void showPopup() override;
 
   private:
     bool m_uniformItemSizes = false;
     bool m_drawnBeforePick = false;  // whether the drop-down list is watched for its drawing
+    std::function<void(int row)> m_pickTaken;
 };
 
 /// @brief Makes an editable combo box answer only picks from its list: typed text, Enter,

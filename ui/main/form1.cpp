@@ -235,6 +235,12 @@ Form1::~Form1() = default;
 void Form1::ConnectHandlers() {
     connect(m_ui->Combo3, &QComboBox::activated, this, &Form1::PickJob);
     connect(m_ui->Combo1, &QComboBox::activated, this, &Form1::PickLevel);
+    m_ui->Combo1->WhenPickTaken([this](int row) {
+        if (const auto code = LevelCodeOf(ToUtf8(m_ui->Combo1->itemText(row)))) {
+            m_scanAhead.Start(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
+                              m_selection.SelectedJob, *code);
+        }
+    });
     connect(m_ui->Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) ChooseSearchType(SearchKey::Degree);
     });
@@ -488,12 +494,19 @@ void Form1::LoadDegreeLists() {
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel, m_listModel}) {
         model->ReleaseRows();
     }
+    // One scan serves the three pick lists and the list: the one started as the pick was
+    // taken, or one now.
+    const auto scaleFile = ScaleFilePath(ToPath(m_platform.ProgramFolder()));
+    const auto job = m_selection.SelectedJob;
+    const auto levelCode = m_selection.SelectedLevel;
+    auto ahead = m_scanAhead.Take(scaleFile, job, levelCode);
     LevelRows room;
-    if (last && last.use_count() == 1 && last->TextBytes() <= kRoomKept) room = std::move(*last);
+    if (!ahead && last && last.use_count() == 1 && last->TextBytes() <= kRoomKept) {
+        room = std::move(*last);
+    }
     last.reset();
-    // One scan serves the three pick lists and the list.
-    auto level = LevelRecords(ScaleFilePath(ToPath(m_platform.ProgramFolder())),
-                              m_selection.SelectedJob, m_selection.SelectedLevel, std::move(room));
+    auto level =
+        ahead ? std::move(*ahead) : LevelRecords(scaleFile, job, levelCode, std::move(room));
     m_level = std::make_shared<LevelRows>(std::move(level.value));
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel}) model->SetRows(m_level);
     m_ui->Combo2->setEditText(kDegreePrompt);

@@ -12,6 +12,7 @@
 #include "scale/field.h"
 #include "scale/record_rewrite.h"
 #include "ui/common/document_actions.h"
+#include "ui/main/level_scan_ahead.h"
 
 class QComboBox;
 class QLabel;
@@ -164,6 +165,8 @@ class Form1 final : public QWidget {
     SelectionState m_selection;
     // The level the pick lists and the list show, read by the level pick's one scan.
     std::shared_ptr<LevelRows> m_level;
+    // The scan of a level picked, started as the levels' drop-down list takes the pick.
+    LevelScanAhead m_scanAhead{this};
     LevelModel* m_listModel;
     LevelModel* m_degreeModel;
     LevelModel* m_salaryModel;

@@ -985,6 +985,31 @@ class Form1Test : public QObject {
         }
     }
 
+    // A pick reads the scale file as it is when the level is picked, with the keyboard or with
+    // the mouse, and again when the same level is picked after the file changed.
+    void aLevelPickReadsTheFileAsItIsAtThePick() {
+        QVERIFY(f->Open());
+        QVERIFY(f->Pick("Combo3", "معلم"));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        QCOMPARE(f->ListRows().size(), 3);
+        WriteFile(f->ScaleFile(),
+                  QByteArray::fromStdString(Record("1", "1", "7", "4700", "4500", "n")));
+        auto* levels = f->Get<QComboBox>("Combo1");
+        levels->showPopup();
+        QAbstractItemView* dropDown = levels->view();
+        QVERIFY(QTest::qWaitForWindowExposed(dropDown->window()));
+        const QModelIndex first = dropDown->model()->index(levels->findText("الأول"), 0);
+        const QPoint item = dropDown->visualRect(first).center();
+        QTest::mouseMove(dropDown->viewport(), item);
+        QTest::mouseClick(dropDown->viewport(), Qt::LeftButton, {}, item);
+        QTRY_VERIFY(!dropDown->isVisible());
+        QCOMPARE(f->ListRows(), QStringList{Row("7", "4700", "4500", "n")});
+        WriteFile(f->ScaleFile(),
+                  QByteArray::fromStdString(Record("1", "1", "8", "4800", "4600", "m")));
+        QVERIFY(f->Pick("Combo1", "الأول"));
+        QCOMPARE(f->ListRows(), QStringList{Row("8", "4800", "4600", "m")});
+    }
+
     // A list row is measured as its text laid out whole would be: as high as the style makes a
     // line of it, as wide as its fields at their columns, 72 pixels apart, and 12 of margins.
     // A row of plain numbers is drawn and measured without text shaping, and must come out so.

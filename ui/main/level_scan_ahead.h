@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <optional>
+
+#include "scale/queries.h"
+
+namespace nuvaro {
+
+/// @brief The scan of a level started as soon as its pick is taken, on a thread of the pool,
+/// so that it runs while the drop-down list that took the pick closes. A scan that the pick
+/// does not take is dropped once the event that started it is over: no later pick can be shown
+/// rows read before it.
+class LevelScanAhead {
+  public:
+    /// `owner`, which outlives nothing it holds, times the drop of a scan not taken.
+    explicit LevelScanAhead(QObject* owner) : m_owner(owner) {}
+
+    /// Starts the scan of the job's level, unless the file is too big to hold a second level's
+    /// rows beside the last one's for the time of the pick.
+    void Start(const std::filesystem::path& file, std::int16_t job, std::int16_t level);
+
+    /// The scan started for this file and level, waited for; none where another or none was
+    /// started.
+    std::optional<QueryResult<LevelRows>> Take(const std::filesystem::path& file, std::int16_t job,
+                                               std::int16_t level);
+
+  private:
+    struct Scan {
+        std::filesystem::path file;
+        std::int16_t job;
+        std::int16_t level;
+        std::future<QueryResult<LevelRows>> rows;
+
+        bool Of(const std::filesystem::path& scanned, std::int16_t jobScanned,
+                std::int16_t levelScanned) const {
+            return file == scanned && job == jobScanned && level == levelScanned;
+        }
+    };
+
+    QObject* m_owner;
+    std::optional<Scan> m_scan;
+};
+
+}  // namespace nuvaro
