@@ -501,10 +501,10 @@ void Form1::LoadDegreeLists() {
     const auto levelCode = m_selection.SelectedLevel;
     auto ahead = m_scanAhead.Take(scaleFile, job, levelCode);
     LevelRows room;
-    if (!ahead && last && last.use_count() == 1 && last->TextBytes() <= kRoomKept) {
-        room = std::move(*last);
-    }
+    if (last && last.use_count() == 1 && last->TextBytes() <= kRoomKept) room = std::move(*last);
     last.reset();
+    // A scan ahead wrote into room of its own; this room serves the next.
+    if (ahead) m_scanAhead.KeepRoom(std::move(room));
     auto level =
         ahead ? std::move(*ahead) : LevelRecords(scaleFile, job, levelCode, std::move(room));
     m_level = std::make_shared<LevelRows>(std::move(level.value));

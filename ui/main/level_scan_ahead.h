@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include "scale/queries.h"
@@ -13,7 +15,7 @@ namespace nuvaro {
 /// @brief The scan of a level started as soon as its pick is taken, on a thread of the pool,
 /// so that it runs while the drop-down list that took the pick closes. A scan that the pick
 /// does not take is dropped once the event that started it is over: no later pick can be shown
-/// rows read before it.
+/// rows read before it. The pick scans on its own when the thread has not begun by then.
 class LevelScanAhead {
   public:
     /// `owner`, which outlives nothing it holds, times the drop of a scan not taken.
@@ -23,8 +25,12 @@ class LevelScanAhead {
     /// rows beside the last one's for the time of the pick.
     void Start(const std::filesystem::path& file, std::int16_t job, std::int16_t level);
 
+    /// Keeps the room of rows no longer needed for the rows of the next scan.
+    void KeepRoom(LevelRows room) { m_room = std::make_shared<LevelRows>(std::move(room)); }
+
     /// The scan started for this file and level, waited for; none where another or none was
-    /// started.
+    /// started, or where it has not begun yet, which it then never does: the pick's own scan
+    /// is as soon done.
     std::optional<QueryResult<LevelRows>> Take(const std::filesystem::path& file, std::int16_t job,
                                                std::int16_t level);
 
@@ -33,6 +39,7 @@ class LevelScanAhead {
         std::filesystem::path file;
         std::int16_t job;
         std::int16_t level;
+        std::shared_ptr<std::atomic<bool>> begun;
         std::future<QueryResult<LevelRows>> rows;
 
         bool Of(const std::filesystem::path& scanned, std::int16_t jobScanned,
@@ -41,8 +48,12 @@ class LevelScanAhead {
         }
     };
 
+    // Drops the scan started, which does not begin once dropped.
+    void Drop();
+
     QObject* m_owner;
     std::optional<Scan> m_scan;
+    std::shared_ptr<LevelRows> m_room = std::make_shared<LevelRows>();
 };
 
 }  // namespace nuvaro

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 #include <filesystem>
 
 #include "tests/support/scale_fixture.h"
@@ -39,6 +41,7 @@ class LevelScanAheadTest : public QObject {
     // The pick takes the scan started for its own level, which reads the file as it is then.
     void theScanOfThePickedLevelIsTaken() {
         ahead.Start(file, 1, 1);
+        QThreadPool::globalInstance()->waitForDone();
         const auto scan = ahead.Take(file, 1, 1);
         QVERIFY(scan);
         QVERIFY(!scan->error);
@@ -54,6 +57,20 @@ class LevelScanAheadTest : public QObject {
         QVERIFY(!ahead.Take(file, 2, 1));
         ahead.Start(file, 1, 1);
         QVERIFY(!ahead.Take(folder.path() / "other", 1, 1));
+    }
+
+    // A pick that comes before the scan has begun scans on its own.
+    void aScanNotBegunIsLeftToThePick() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore busy;
+        pool->start([&busy] { busy.acquire(); });
+        ahead.Start(file, 1, 1);
+        QVERIFY(!ahead.Take(file, 1, 1));
+        busy.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
     }
 
     // A scan that no pick took before the event loop went on is dropped: a pick later, after
