@@ -16,6 +16,11 @@ constexpr std::uintmax_t kLargestAhead = std::uintmax_t{16} << 20;
 
 }  // namespace
 
+LevelScanAhead::LevelScanAhead(QObject* owner) : m_owner(owner), m_thread(new QThreadPool(owner)) {
+    // Not the pool Qt shares out for drawing pictures, which a scan would hold up.
+    m_thread->setMaxThreadCount(1);
+}
+
 void LevelScanAhead::Start(const std::filesystem::path& file, std::int16_t job,
                            std::int16_t level) {
     // The key that takes a pick may come to the list twice, as a shortcut and as a key.
@@ -27,16 +32,15 @@ void LevelScanAhead::Start(const std::filesystem::path& file, std::int16_t job,
     auto rows = std::make_shared<std::promise<QueryResult<LevelRows>>>();
     auto begun = std::make_shared<std::atomic<bool>>(false);
     m_scan = Scan{file, job, level, begun, rows->get_future()};
-    QThreadPool::globalInstance()->start(
-        [rows, begun, file, job, level,
-         room = std::exchange(m_room, std::make_shared<LevelRows>())] {
-            if (begun->exchange(true)) return;  // the pick came first
-            try {
-                rows->set_value(LevelRecords(file, job, level, std::move(*room)));
-            } catch (...) {
-                rows->set_exception(std::current_exception());
-            }
-        });
+    m_thread->start([rows, begun, file, job, level,
+                     room = std::exchange(m_room, std::make_shared<LevelRows>())] {
+        if (begun->exchange(true)) return;  // the pick came first
+        try {
+            rows->set_value(LevelRecords(file, job, level, std::move(*room)));
+        } catch (...) {
+            rows->set_exception(std::current_exception());
+        }
+    });
     QTimer::singleShot(0, m_owner, [this] { Drop(); });
 }
 

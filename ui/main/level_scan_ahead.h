@@ -10,16 +10,19 @@
 
 #include "scale/queries.h"
 
+class QThreadPool;
+
 namespace nuvaro {
 
-/// @brief The scan of a level started as soon as its pick is taken, on a thread of the pool,
+/// @brief The scan of a level started as soon as its pick is taken, on a thread of its own,
 /// so that it runs while the drop-down list that took the pick closes. A scan that the pick
 /// does not take is dropped once the event that started it is over: no later pick can be shown
 /// rows read before it. The pick scans on its own when the thread has not begun by then.
 class LevelScanAhead {
   public:
-    /// `owner`, which outlives nothing it holds, times the drop of a scan not taken.
-    explicit LevelScanAhead(QObject* owner) : m_owner(owner) {}
+    /// The scans run on a thread of their own, which `owner` holds and waits for when it goes;
+    /// the owner also times the drop of a scan not taken.
+    explicit LevelScanAhead(QObject* owner);
 
     /// Starts the scan of the job's level, unless the file is too big to hold a second level's
     /// rows beside the last one's for the time of the pick.
@@ -52,6 +55,7 @@ class LevelScanAhead {
     void Drop();
 
     QObject* m_owner;
+    QThreadPool* m_thread;
     std::optional<Scan> m_scan;
     std::shared_ptr<LevelRows> m_room = std::make_shared<LevelRows>();
 };

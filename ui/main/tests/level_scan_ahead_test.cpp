@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
@@ -41,7 +42,7 @@ class LevelScanAheadTest : public QObject {
     // The pick takes the scan started for its own level, which reads the file as it is then.
     void theScanOfThePickedLevelIsTaken() {
         ahead.Start(file, 1, 1);
-        QThreadPool::globalInstance()->waitForDone();
+        owner.findChild<QThreadPool*>()->waitForDone();
         const auto scan = ahead.Take(file, 1, 1);
         QVERIFY(scan);
         QVERIFY(!scan->error);
@@ -61,16 +62,16 @@ class LevelScanAheadTest : public QObject {
 
     // A pick that comes before the scan has begun scans on its own.
     void aScanNotBegunIsLeftToThePick() {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
+        QThreadPool* thread = owner.findChild<QThreadPool*>();
+        QVERIFY(thread);
         QSemaphore busy;
-        pool->start([&busy] { busy.acquire(); });
+        thread->start([&busy] { busy.acquire(); });
+        const auto goOn = qScopeGuard([&] {
+            busy.release();
+            thread->waitForDone();
+        });
         ahead.Start(file, 1, 1);
         QVERIFY(!ahead.Take(file, 1, 1));
-        busy.release();
-        pool->waitForDone();
-        pool->setMaxThreadCount(threads);
     }
 
     // A scan that no pick took before the event loop went on is dropped: a pick later, after
