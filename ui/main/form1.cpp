@@ -503,10 +503,12 @@ void Form1::LoadDegreeLists() {
     LevelRows room;
     if (last && last.use_count() == 1 && last->TextBytes() <= kRoomKept) room = std::move(*last);
     last.reset();
-    // A scan ahead wrote into room of its own; this room serves the next.
-    if (ahead) m_scanAhead.KeepRoom(std::move(room));
-    auto level =
-        ahead ? std::move(*ahead) : LevelRecords(scaleFile, job, levelCode, std::move(room));
+    auto level = [&] {
+        if (!ahead) return LevelRecords(scaleFile, job, levelCode, std::move(room));
+        // The scan ahead wrote into room of its own; this room serves the next.
+        m_scanAhead.KeepRoom(std::move(room));
+        return std::move(*ahead);
+    }();
     m_level = std::make_shared<LevelRows>(std::move(level.value));
     for (LevelModel* model : {m_degreeModel, m_salaryModel, m_netModel}) model->SetRows(m_level);
     m_ui->Combo2->setEditText(kDegreePrompt);
