@@ -83,22 +83,23 @@ class PickTaken final : public QObject {
     PickTaken(QAbstractItemView* dropDown, const std::function<void(int row)>& taken)
         : QObject(dropDown), m_dropDown(dropDown), m_taken(taken) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only the events that may take a pick are looked at: the list is not asked about
+        // others, which come while it goes too.
+        const auto type = event->type();
+        const bool key = (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        const bool mouse = type == QEvent::MouseButtonRelease &&
+                           watched == m_dropDown->viewport() &&
+                           m_dropDown->viewport()->rect().contains(
+                               static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (!key && !mouse) return false;
         // The list takes a pick only while it is shown: the key that took one comes to it
         // again once it is closed.
         const QModelIndex current = m_dropDown->currentIndex();
-        if (!m_taken || !m_dropDown->isVisible() || !current.isValid() ||
-            !(current.flags() & Qt::ItemIsEnabled)) {
-            return false;
-        }
-        const auto type = event->type();
-        if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) m_taken(current.row());
-        } else if (type == QEvent::MouseButtonRelease && watched == m_dropDown->viewport()) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (m_dropDown->viewport()->rect().contains(mouse->position().toPoint())) {
-                m_taken(current.row());
-            }
+        if (m_taken && m_dropDown->isVisible() && current.isValid() &&
+            (current.flags() & Qt::ItemIsEnabled)) {
+            m_taken(current.row());
         }
         return false;
     }
