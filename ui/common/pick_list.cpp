@@ -83,17 +83,7 @@ class PickTaken final : public QObject {
     PickTaken(QAbstractItemView* dropDown, const std::function<void(int row)>& taken)
         : QObject(dropDown), m_dropDown(dropDown), m_taken(taken) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Only the events that may take a pick are looked at: the list is not asked about
-        // others, which come while it goes too.
-        const auto type = event->type();
-        const bool key = (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
-                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-        const bool mouse = type == QEvent::MouseButtonRelease &&
-                           watched == m_dropDown->viewport() &&
-                           m_dropDown->viewport()->rect().contains(
-                               static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (!key && !mouse) return false;
+        if (!TakesPick(watched, event)) return false;
         // The list takes a pick only while it is shown: the key that took one comes to it
         // again once it is closed.
         const QModelIndex current = m_dropDown->currentIndex();
@@ -105,6 +95,24 @@ class PickTaken final : public QObject {
     }
 
   private:
+    // Whether the event is one that may take a pick; the list itself is asked nothing about
+    // the others, which come while it goes too.
+    bool TakesPick(QObject* watched, QEvent* event) const {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                return key == Qt::Key_Return || key == Qt::Key_Enter;
+            }
+            case QEvent::MouseButtonRelease:
+                return watched == m_dropDown->viewport() &&
+                       m_dropDown->viewport()->rect().contains(
+                           static_cast<QMouseEvent*>(event)->position().toPoint());
+            default:
+                return false;
+        }
+    }
+
     QAbstractItemView* m_dropDown;
     const std::function<void(int row)>& m_taken;
 };
