@@ -100,4 +100,10 @@ std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8);
 /// @brief Windows-1256 bytes to UTF-8; none when the system cannot convert them.
 std::optional<std::string> DecodeCp1256(std::string_view bytes);
 
+#ifdef _WIN32
+/// @brief UTF-8 as the UTF-16 text that Windows' wide functions take; none when it is not
+/// UTF-8.
+std::optional<std::wstring> Utf8ToWide(std::string_view utf8);
+#endif
+
 }  // namespace nuvaro

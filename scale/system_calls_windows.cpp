@@ -216,8 +216,12 @@ std::string CurrentUserName() {
     return FromWide(CP_UTF8, name).value_or("?");
 }
 
+std::optional<std::wstring> Utf8ToWide(std::string_view utf8) {
+    return ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
+}
+
 std::optional<std::string> EncodeInSystemCodePage(std::string_view utf8) {
-    const auto wide = ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
+    const auto wide = Utf8ToWide(utf8);
     if (!wide) return std::nullopt;
     return FromWide(GetACP(), *wide);
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "scale/system_calls.h"
+
 namespace {
 
 class Handle {
@@ -38,14 +40,8 @@ class Handle {
     MSIHANDLE m_handle;
 };
 
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(
-        static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
+// The script and the files it names are UTF-8, as ReadText checks; so is every part of them.
+std::wstring Wide(const std::string& utf8) { return nuvaro::Utf8ToWide(utf8).value_or(L""); }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -58,10 +54,11 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
+// False when the file cannot be read, or is not UTF-8.
 bool ReadText(const std::wstring& file, std::string& text) {
     std::ifstream in(std::filesystem::path(file), std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && in.is_open();
+    return !in.bad() && in.is_open() && nuvaro::Utf8ToWide(text);
 }
 
 bool AllDigits(const std::string& value) {
@@ -82,7 +79,7 @@ bool FillRecord(MSIHANDLE record, const std::vector<std::string>& values) {
         if (value[0] == '\\') {
             text = value.substr(1);
         } else if (value[0] == '@' && !ReadText(Wide(value.substr(1)), text)) {
-            std::fprintf(stderr, "msi_tables: cannot read %s\n", value.c_str() + 1);
+            std::fprintf(stderr, "msi_tables: cannot read %s as UTF-8\n", value.c_str() + 1);
             return false;
         }
         MsiRecordSetStringW(record, field, Wide(text).c_str());
@@ -127,7 +124,7 @@ int main() {
 
     std::string script;
     if (!ReadText(scriptFile, script)) {
-        std::fprintf(stderr, "msi_tables: cannot read the script\n");
+        std::fprintf(stderr, "msi_tables: cannot read the script as UTF-8\n");
         return 1;
     }
     MSIHANDLE opened = 0;

@@ -12,5 +12,5 @@ target_sources(nuvaro PRIVATE ${NUVARO_RC})
 
 # What the MSI holds beyond wixl's reach, written at packaging time under Wine (package.sh).
 add_executable(nuvaro_msi_tables windows/msi_tables.cpp)
-target_link_libraries(nuvaro_msi_tables PRIVATE msi shell32 nuvaro_warnings)
+target_link_libraries(nuvaro_msi_tables PRIVATE nuvaro_scale msi shell32 nuvaro_warnings)
 target_compile_definitions(nuvaro_msi_tables PRIVATE UNICODE)  # msi.h's open modes are wide

@@ -8,6 +8,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "scale/system_calls.h"
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,14 +23,8 @@ namespace nuvaro::testing {
 #ifdef _WIN32
 namespace detail {
 
-inline std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(
-        static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
+// A test's own words are UTF-8.
+inline std::wstring Wide(const std::string& utf8) { return Utf8ToWide(utf8).value(); }
 
 // One word of a command line as the C run time splits it again: quoted where it must be, with
 // the backslashes before a quote doubled.
