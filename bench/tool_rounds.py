@@ -73,7 +73,7 @@ with tempfile.TemporaryDirectory() as folder:
         subprocess.run([tool, "to-csv", scale, "-o", csv_file], check=True, env=env,
                        stdout=subprocess.DEVNULL)
         copy = os.path.join(folder, "copy")
-        count = 9 if records == 100000 else 1
+        count = 9 if records == 100000 else 3  # a single round of the larger is too noisy
         label = f"{records:,} records"
         if records == 100000:
             seconds, _, ratio, ratios = rounds({"check": run(tool, "check", scale),
